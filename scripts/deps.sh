@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building and testing Ruvelin needs on Debian 12. Safe to run again:
+# it only asks apt for packages that are missing.
+set -euo pipefail
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+pkgs=(build-essential cmake ninja-build pkg-config
+      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+      libgif-dev googletest libgtest-dev libbenchmark-dev
+      clang libclang-rt-14-dev
+      mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
+      xvfb xauth x11-apps x11-utils xdotool imagemagick)
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  NEED_UPDATE=1
+fi
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
