@@ -1,0 +1,101 @@
+#include "Artwork.h"
+
+#include "AngleTable.h"
+#include "FrameRenderer.h"
+#include "StarModel.h"
+
+namespace ruvelin::art {
+namespace {
+
+// The star, in pixels: tips 31 from the centre keep every orientation inside
+// rows and columns 1 to 62 of the cell; the ridge height makes the edge-on
+// views about 26 pixels thick.
+constexpr double kOuterRadius = 31.0;
+constexpr double kInnerRadius = 14.5;
+constexpr double kRidgeHeight = 13.0;
+
+// The tumbling axis rises to the right at 18 degrees: it runs through the
+// right-hand tip and the opposite inner corner, a mirror line of the star, so
+// the star seen from behind has the outline it has from the front.
+constexpr int kTumbleAxisSteps = StepsFromQuarterDegrees(18 * 4);
+constexpr int kTumbleStep = StepsFromQuarterDegrees(45);   // 11.25 degrees
+constexpr int kSpinStep = StepsFromQuarterDegrees(12 * 4); // 12 degrees
+constexpr int kTurnStep = StepsFromQuarterDegrees(18 * 4); // 18 degrees
+
+SheetFrame ToSheetFrame(const RenderedFrame& rendered, const Palette& palette)
+{
+    SheetFrame frame;
+    frame.indices.width = rendered.size;
+    frame.indices.height = rendered.size;
+    frame.indices.pixels.reserve(rendered.pixels.size());
+    for (const RenderedPixel& p : rendered.pixels)
+        frame.indices.pixels.push_back(p.star ? palette.NearestShade(p.colour) : std::uint8_t(Palette::kKeyIndex));
+    return frame;
+}
+
+std::uint8_t IconColour(const RenderedPixel& p)
+{
+    enum { Black = 0, Olive = 3, Yellow = 11, White = 15 };
+    if (!p.star)
+        return Black;
+    if (p.colour.blue >= 60.0)
+        return White;
+    if (p.colour.red >= 190.0)
+        return Yellow;
+    return Olive;
+}
+
+} // namespace
+
+IndexedImage Sheet::Picture() const
+{
+    IndexedImage picture;
+    picture.width = kFrameSize;
+    picture.height = kFrameSize * int(frames.size());
+    for (const SheetFrame& f : frames)
+        picture.pixels.insert(picture.pixels.end(), f.indices.pixels.begin(), f.indices.pixels.end());
+    return picture;
+}
+
+std::vector<Sheet> RenderSheets(const Palette& palette)
+{
+    const Lighting light = StandardLighting();
+    const StarModel upright(kOuterRadius, kInnerRadius, kRidgeHeight, 0);
+    std::vector<Sheet> sheets(3);
+
+    sheets[0].name = "SPPAT_R0";
+    for (int k = 0; k < 32; ++k) {
+        const Rotation turn = TurnAboutPictureAxis(kTumbleAxisSteps, k * kTumbleStep);
+        sheets[0].frames.push_back(ToSheetFrame(RenderStar(upright, turn, light, kFrameSize), palette));
+    }
+
+    // Spinning clockwise on the screen.
+    sheets[1].name = "SPPAT_R1";
+    for (int k = 0; k < 6; ++k) {
+        const StarModel spun(kOuterRadius, kInnerRadius, kRidgeHeight, -k * kSpinStep);
+        sheets[1].frames.push_back(ToSheetFrame(RenderStar(spun, IdentityRotation(), light, kFrameSize), palette));
+    }
+
+    sheets[2].name = "SPPAT_R2";
+    for (int k = 0; k < 10; ++k) {
+        const Rotation turn = TurnAboutVerticalAxis(k * kTurnStep);
+        sheets[2].frames.push_back(ToSheetFrame(RenderStar(upright, turn, light, kFrameSize), palette));
+    }
+    return sheets;
+}
+
+IndexedImage RenderIcon()
+{
+    const int size = 32;
+    const double scale = 0.5;
+    const StarModel star(kOuterRadius * scale, kInnerRadius * scale, kRidgeHeight * scale, 0);
+    const RenderedFrame rendered = RenderStar(star, IdentityRotation(), StandardLighting(), size);
+    IndexedImage icon;
+    icon.width = size;
+    icon.height = size;
+    for (const RenderedPixel& p : rendered.pixels)
+        icon.pixels.push_back(IconColour(p));
+    return icon;
+}
+
+} // namespace ruvelin::art

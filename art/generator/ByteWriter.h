@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ruvelin::art {
+
+// Little-endian (and, for PNG, big-endian) appending to a byte buffer.
+class ByteWriter {
+public:
+    void U8(std::uint32_t value) { m_bytes.push_back(std::uint8_t(value)); }
+    void U16(std::uint32_t value)
+    {
+        U8(value);
+        U8(value >> 8);
+    }
+    void U32(std::uint32_t value)
+    {
+        U16(value);
+        U16(value >> 16);
+    }
+    void U32BigEndian(std::uint32_t value)
+    {
+        U8(value >> 24);
+        U8(value >> 16);
+        U8(value >> 8);
+        U8(value);
+    }
+    void Bytes(const std::vector<std::uint8_t>& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+
+    std::vector<std::uint8_t>& Data() { return m_bytes; }
+    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// Writes the whole buffer; false when the file cannot be written.
+bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+} // namespace ruvelin::art
