@@ -1,6 +1,9 @@
 # Resources come from .rc files compiled by windres for both builds. Windows
 # links them into the PE; elsewhere the .res image is embedded in the binary
 # and platform/ reads resources from it.
+if(NOT WIN32)
+  enable_language(ASM)
+endif()
 if(CMAKE_CROSSCOMPILING AND WIN32)
   set(_ruvelin_windres_default ${CMAKE_RC_COMPILER})
 else()
@@ -55,7 +58,7 @@ ruvelin_resource_end:
     .byte 0
     .section .note.GNU-stack,\"\",@progbits
 " @ONLY)
-    set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${image} LANGUAGE C)
+    set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${image})
     file(CONFIGURE OUTPUT ${accessor} CONTENT
 "#include <cstddef>
 extern \"C\" const unsigned char ruvelin_resource_begin[];

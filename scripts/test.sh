@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every configuration and runs every test:
+# natively, with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# Windows builds under 32-bit and 64-bit Wine. Ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/deps.sh || exit 1
+
+werror=${RUVELIN_WERROR:-OFF}
+passed=0
+failed=0
+log_dir=$root/build/test-logs
+mkdir -p "$log_dir"
+
+note() { printf '== %s\n' "$*"; }
+count() { passed=$((passed + $1)); failed=$((failed + $2)); printf '   %s: %d passed, %d failed\n' "$3" "$1" "$2"; }
+
+build() {
+  local preset=$1
+  note "build $preset"
+  if ! { cmake --preset "$preset" -DRUVELIN_WERROR="$werror" >"$log_dir/configure-$preset.log" 2>&1 &&
+         cmake --build --preset "$preset" >"$log_dir/build-$preset.log" 2>&1; }; then
+    tail -n 60 "$log_dir/configure-$preset.log" "$log_dir/build-$preset.log"
+    count 0 1 "build $preset"
+    return 1
+  fi
+}
+
+# A display for everything that opens a window: our own Xvfb, never the user's.
+start_display() {
+  local n
+  for n in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$log_dir/xvfb.log" 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fi
+  done
+  echo "no display could be started" >&2
+  return 1
+}
+xvfb_pid=
+cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# Runs the CTest suite of a native build directory.
+run_ctest() {
+  local dir=$1 name=$2 out
+  out=$log_dir/ctest-$name.log
+  note "tests $name"
+  XDG_CONFIG_HOME=$(mktemp -d) SDL_VIDEODRIVER=dummy \
+    ctest --test-dir "$dir" -j "$(nproc)" --timeout 300 --output-on-failure >"$out" 2>&1
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" | tail -n 1)
+  if [ -z "$line" ]; then
+    if grep -q 'No tests were found' "$out"; then count 0 0 "$name"; return; fi
+    tail -n 40 "$out"; count 0 1 "$name"; return
+  fi
+  bad=$(sed -E 's/.*tests passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  [ "$bad" -gt 0 ] && grep -E '\(Failed|\(SEGFAULT|\(Subprocess|\(Timeout|\*\*\*' "$out" | head -n 40
+  count $((total - bad)) "$bad" "$name"
+}
+
+# Runs every GoogleTest runner of a Windows build directory under Wine.
+run_wine() {
+  local dir=$1 name=$2 exe base out p f
+  note "tests $name (wine)"
+  for exe in $(find "$dir" -name '*_tests.exe' -type f | sort); do
+    base=$(basename "$exe" .exe)
+    out=$log_dir/$name-$base.log
+    (cd "$(dirname "$exe")" && timeout 900 wine "$exe" --gtest_color=no) >"$out" 2>&1
+    p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$out" | sed -E 's/[^0-9]*([0-9]+).*/\1/' | tail -n 1)
+    f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$out" | sed -E 's/[^0-9]*([0-9]+).*/\1/' | tail -n 1)
+    if [ -z "$p" ] && [ -z "$f" ]; then tail -n 30 "$out"; count 0 1 "$name $base (no summary)"; continue; fi
+    [ -n "${f:-}" ] && [ "$f" -gt 0 ] && grep -E '^\[  FAILED  \]' "$out" | head -n 20
+    count "${p:-0}" "${f:-0}" "$name $base"
+  done
+}
+
+# Runs the end-to-end scripts against one program; each prints "N passed, N failed".
+run_e2e() {
+  local target=$1 program=$2 script out line
+  [ -e "$program" ] || { count 0 1 "e2e $target (no program)"; return; }
+  for script in tests/e2e/*.sh; do
+    [ -e "$script" ] || continue
+    out=$log_dir/e2e-$target-$(basename "$script" .sh).log
+    note "e2e $(basename "$script") $target"
+    timeout 900 bash "$script" "$target" "$program" >"$out" 2>&1
+    line=$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
+    if [ -z "$line" ]; then tail -n 30 "$out"; count 0 1 "e2e $target $(basename "$script")"; continue; fi
+    grep -E 'FAIL' "$out" | head -n 20
+    count "$(sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/' <<<"$line")" \
+          "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" "e2e $target $(basename "$script")"
+  done
+}
+
+build native && native_ok=1 || native_ok=0
+build asan && asan_ok=1 || asan_ok=0
+build mingw32 && win32_ok=1 || win32_ok=0
+build mingw64 && win64_ok=1 || win64_ok=0
+
+start_display || { count 0 1 "display"; }
+export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -d "$WINEPREFIX" ]; then
+  note "wine prefix"
+  wineboot -i >"$log_dir/wineboot.log" 2>&1
+  wineserver -w
+fi
+
+[ $native_ok = 1 ] && run_ctest build/native native
+[ $asan_ok = 1 ] && ASAN_OPTIONS=detect_leaks=0 run_ctest build/asan asan
+[ $win32_ok = 1 ] && run_wine build/win32 win32
+[ $win64_ok = 1 ] && run_wine build/win64 win64
+[ $native_ok = 1 ] && run_e2e native build/native/ruvelin
+[ $win32_ok = 1 ] && run_e2e win32 build/win32/ruvelin.scr
+[ $win64_ok = 1 ] && run_e2e win64 build/win64/ruvelin.scr
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
