@@ -38,7 +38,7 @@ Vec3 Normalized(Vec3 v)
 Lighting StandardLighting()
 {
     // From the upper left, in front of the star.
-    return { Normalized({ -0.55, 0.62, 0.56 }), 18, 0.95 };
+    return { Normalized({ -0.60, 0.55, 0.58 }), 8, 1.0 };
 }
 
 Rgb FacetColour(const Lighting& lighting, Vec3 normal)
