@@ -7,12 +7,13 @@
 namespace ruvelin::art {
 namespace {
 
-// The star, in pixels: tips 31 from the centre keep every orientation inside
-// rows and columns 1 to 62 of the cell; the ridge height makes the edge-on
-// views about 26 pixels thick.
-constexpr double kOuterRadius = 31.0;
-constexpr double kInnerRadius = 14.5;
-constexpr double kRidgeHeight = 13.0;
+// The star, in pixels: tips 32 from the centre span 60 pixels face-on and,
+// since a tip's last pixel is less than half covered, still keep every
+// orientation inside rows and columns 1 to 62 of the cell. The ridge height
+// makes the edge-on views about 26 pixels thick.
+constexpr double kOuterRadius = 32.0;
+constexpr double kInnerRadius = 15.0;
+constexpr double kRidgeHeight = 13.5;
 
 // The tumbling axis rises to the right at 18 degrees: it runs through the
 // right-hand tip and the opposite inner corner, a mirror line of the star, so
