@@ -1,0 +1,89 @@
+// The configuration dialog (template 2003): a scroll bar that sets the number
+// of stars and a static control that shows it.
+#include "platform/win32.h"
+#include "saver/StarCount.h"
+#include "scrnsave/ScreenSaver.h"
+#include "settings/WriteStarCount.h"
+
+namespace {
+
+constexpr int ScrollBarId = 104;
+constexpr int CountTextId = 105;
+constexpr int MinimumCount = 1;
+constexpr int MaximumCount = 64;
+
+void ShowStarCount(HWND dialog, HWND scrollBar)
+{
+    SetScrollPos(scrollBar, SB_CTL, StarCount, TRUE);
+    SetDlgItemInt(dialog, CountTextId, static_cast<UINT>(StarCount), FALSE);
+}
+
+void Scroll(HWND dialog, HWND scrollBar, WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        StarCount = StarCount - 1;
+        if (StarCount < MinimumCount)
+            StarCount = MinimumCount;
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        StarCount = StarCount + 1;
+        if (StarCount > MaximumCount)
+            StarCount = MaximumCount;
+        break;
+    case SB_THUMBTRACK:
+        StarCount = HIWORD(wParam);
+        break;
+    default:
+        // SB_THUMBPOSITION included: releasing the thumb puts it back at the
+        // last tracked count.
+        break;
+    }
+    ShowStarCount(dialog, scrollBar);
+}
+
+} // namespace
+
+INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        ReadStarCount();
+        HWND scrollBar = GetDlgItem(dialog, ScrollBarId);
+        SetScrollRange(scrollBar, SB_CTL, MinimumCount, MaximumCount, FALSE);
+        ShowStarCount(dialog, scrollBar);
+        return FALSE;
+    }
+    case WM_HSCROLL: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (GetWindowWord(control, GWW_ID) == ScrollBarId)
+            Scroll(dialog, control, wParam);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL:
+            // Escape keeps the new count too: the dialog has no Cancel button.
+            WriteStarCount();
+            EndDialog(dialog, 1);
+            break;
+        default:
+            break;
+        }
+        return TRUE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL WINAPI RegisterDialogClasses(HINSTANCE)
+{
+    // The dialog uses only the system's static, scroll-bar and button classes.
+    return TRUE;
+}
