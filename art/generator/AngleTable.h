@@ -7,8 +7,14 @@ namespace ruvelin::art {
 // number of steps.
 inline constexpr int kStepsPerTurn = 480;
 
-// Steps of an angle given in quarter degrees (11.25 degrees is 45 quarters).
-constexpr int StepsFromQuarterDegrees(int quarterDegrees) { return quarterDegrees / 3; }
+// Steps of an angle given in quarter degrees (11.25 degrees is 45 quarters);
+// an angle that is not a whole number of steps does not compile.
+consteval int StepsFromQuarterDegrees(int quarterDegrees)
+{
+    if (quarterDegrees % 3 != 0)
+        throw "not a whole number of steps";
+    return quarterDegrees / 3;
+}
 
 struct CosSin {
     double cosine;

@@ -10,8 +10,7 @@ namespace ruvelin::art {
 
 inline constexpr int kFrameSize = 64;
 
-// One frame of a sheet, both as indices into the sheet palette and as the
-// colours they stand for.
+// One frame of a sheet in indices of the sheet palette.
 struct SheetFrame {
     IndexedImage indices; // 64 x 64: key index 10 or a shade in 11 to 117
 };

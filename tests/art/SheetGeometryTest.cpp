@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace ruvelin::art::test {
@@ -180,30 +183,81 @@ TEST_F(Sheets, TumbleIsWideAndLowNearlyEdgeOn)
     }
 }
 
-// Outline change from each frame to the next, the last to the first
-// included, against the sheet's median change.
-void ExpectSmoothLoop(const SheetFile& sheet, double factor)
+// How much one frame differs from another: in its outline (pixels that are
+// star in one and key in the other) and in its shading (summed difference
+// of red, key counting as black).
+struct FrameChange {
+    int outline = 0;
+    int shading = 0;
+};
+
+FrameChange ChangeBetween(const SheetFile& sheet, int a, int b)
 {
+    const auto table = sheet.ColourTable();
+    auto red = [&](int frame, int column, int row) {
+        const int p = sheet.Pixel(frame, column, row);
+        return p == kKeyIndex ? 0 : int(table[std::size_t(p) * 4 + 2]);
+    };
+    FrameChange change;
+    for (int row = 0; row < kFrameSize; ++row)
+        for (int column = 0; column < kFrameSize; ++column) {
+            change.outline += (sheet.Pixel(a, column, row) == kKeyIndex) != (sheet.Pixel(b, column, row) == kKeyIndex);
+            change.shading += std::abs(red(a, column, row) - red(b, column, row));
+        }
+    return change;
+}
+
+double Median(std::vector<int> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct LoopCase {
+    const char* name;
+    double factor; // largest step allowed, in medians
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetLoop : public ::testing::TestWithParam<LoopCase> {
+};
+
+// Played in a loop, one frame a tick, a sheet must not jump anywhere, from
+// its last frame to its first included: every step changes about as much
+// as the typical step, and none stands still.
+TEST_P(SheetLoop, StepsStayNearTheMedianStep)
+{
+    const SheetFile sheet(GetParam().name);
+    ASSERT_TRUE(sheet.Complete());
     const int n = sheet.FrameCount();
-    std::vector<int> change;
-    for (int k = 0; k < n; ++k)
-        change.push_back(sheet.FrameOutline(k).Difference(sheet.FrameOutline((k + 1) % n)));
-    std::vector<int> sorted = change;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    ASSERT_GT(median, 0.0) << "the sheet does not move";
+    std::vector<int> outline;
+    std::vector<int> shading;
     for (int k = 0; k < n; ++k) {
-        EXPECT_LE(change[k], factor * median) << "frame " << k << " to " << (k + 1) % n;
-        EXPECT_GT(change[k], 0) << "frame " << k << " to " << (k + 1) % n << " stands still";
+        const FrameChange change = ChangeBetween(sheet, k, (k + 1) % n);
+        outline.push_back(change.outline);
+        shading.push_back(change.shading);
+    }
+    const double outlineMedian = Median(outline);
+    const double shadingMedian = Median(shading);
+    ASSERT_GT(outlineMedian, 0.0) << "the sheet does not move";
+    for (int k = 0; k < n; ++k) {
+        const int next = (k + 1) % n;
+        EXPECT_GT(outline[k], 0) << "frame " << k << " to " << next << " stands still";
+        EXPECT_LE(outline[k], GetParam().factor * outlineMedian) << "frame " << k << " to " << next;
+        EXPECT_LE(shading[k], GetParam().factor * shadingMedian) << "frame " << k << " to " << next;
     }
 }
 
-TEST_F(Sheets, EachSheetLoopsWithoutAJump)
-{
-    ExpectSmoothLoop(tumble, 2.5);
-    ExpectSmoothLoop(spin, 1.5);
-    ExpectSmoothLoop(turn, 2.5);
-}
+const LoopCase kLoops[] = {
+    { "SPPAT_R0", 2.5 },
+    { "SPPAT_R1", 1.5 }, // every step is the same 12-degree spin
+    { "SPPAT_R2", 2.5 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetLoop, ::testing::ValuesIn(kLoops),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ruvelin::art::test
