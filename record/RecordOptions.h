@@ -1,0 +1,28 @@
+// The recorder's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace record {
+
+struct RecordOptions {
+    int width = 640;
+    int height = 480;
+    int stars = 10;                     // what the saver uses when nothing is stored
+    std::optional<std::uint32_t> seed;  // none: the saver seeds from the calendar time
+    int ticks = 100;
+    std::string output = "stars.gif";
+    bool help = false;
+};
+
+// Reads "--size WxH", "--stars N", "--seed N", "--ticks N", "--output FILE" and
+// "--help" (each value also as "--name=value"). False, with a reason in `error`,
+// for anything unknown, missing or out of range.
+bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error);
+
+// The text that --help prints.
+std::string RecordUsage(const char* program);
+
+} // namespace record

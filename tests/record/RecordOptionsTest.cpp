@@ -1,0 +1,54 @@
+#include "RecordOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char*> arguments, record::RecordOptions& options)
+{
+    arguments.insert(arguments.begin(), "ruvelin-record");
+    std::string error;
+    const bool ok = record::ParseRecordOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+    EXPECT_EQ(ok, error.empty()) << error;
+    return ok;
+}
+
+TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
+{
+    record::RecordOptions options;
+    ASSERT_TRUE(Parse({"--size", "480x320", "--stars=24", "--seed", "4294967295", "--ticks=7", "--output", "a.gif"},
+                      options));
+    EXPECT_EQ(options.width, 480);
+    EXPECT_EQ(options.height, 320);
+    EXPECT_EQ(options.stars, 24);
+    ASSERT_TRUE(options.seed.has_value());
+    EXPECT_EQ(*options.seed, 4294967295u);
+    EXPECT_EQ(options.ticks, 7);
+    EXPECT_EQ(options.output, "a.gif");
+    EXPECT_FALSE(options.help);
+
+    record::RecordOptions defaults;
+    ASSERT_TRUE(Parse({}, defaults));
+    EXPECT_EQ(defaults.width, 640);
+    EXPECT_EQ(defaults.stars, 10);
+    EXPECT_FALSE(defaults.seed.has_value());
+}
+
+TEST(RecordOptionsTest, RefusesBadCommandLines)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {"--size", "480"},     {"--size", "0x320"},   {"--size", "480x-1"}, {"--size", "16385x10"},
+        {"--size", "4x4x4"},   {"--stars", "0"},      {"--stars", "65"},    {"--stars", "1e1"},
+        {"--seed", "-1"},      {"--seed", "4294967296"}, {"--ticks", "0"},  {"--ticks", ""},
+        {"--output", ""},      {"--output"},          {"--bogus"},          {"stray"},
+    };
+    for (const auto& arguments : bad) {
+        record::RecordOptions options;
+        EXPECT_FALSE(Parse(arguments, options)) << arguments[0] << " " << (arguments.size() > 1 ? arguments[1] : "");
+    }
+}
+
+} // namespace
