@@ -78,9 +78,10 @@ std::vector<Sheet> RenderSheets(const Palette& palette)
     }
 
     sheets[2].name = "SPPAT_R2";
+    const Lighting high = HighLighting();
     for (int k = 0; k < 10; ++k) {
         const Rotation turn = TurnAboutVerticalAxis(k * kTurnStep);
-        sheets[2].frames.push_back(ToSheetFrame(RenderStar(upright, turn, light, kFrameSize), palette));
+        sheets[2].frames.push_back(ToSheetFrame(RenderStar(upright, turn, high, kFrameSize), palette));
     }
     return sheets;
 }

@@ -37,8 +37,12 @@ Vec3 Normalized(Vec3 v)
 
 Lighting StandardLighting()
 {
-    // From the upper left, in front of the star.
     return { Normalized({ -0.60, 0.55, 0.58 }), 8, 1.0 };
+}
+
+Lighting HighLighting()
+{
+    return { Normalized({ -0.30, 0.72, 0.62 }), 8, 1.0 };
 }
 
 Rgb FacetColour(const Lighting& lighting, Vec3 normal)

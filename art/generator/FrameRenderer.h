@@ -20,7 +20,11 @@ struct Lighting {
     double specularWeight;
 };
 
+// From the upper left, in front of the star.
 Lighting StandardLighting();
+// Higher and more from the front: the turning sheet's light, so that its
+// face-on frame is shaded differently from the spinning sheet's.
+Lighting HighLighting();
 
 // Flat colour of a facet with the given outward unit normal in view space:
 // a yellow from dark (shaded side) to full, washed towards pale where the

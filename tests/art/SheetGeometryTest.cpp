@@ -81,9 +81,14 @@ TEST_F(Sheets, TurnFrameTenMinusKMirrorsFrameK)
         EXPECT_EQ(turn.FrameOutline(10 - k), turn.FrameOutline(k).MirroredLeftRight()) << "k = " << k;
 }
 
-TEST_F(Sheets, TurnFrameZeroHasTheOutlineOfSpinFrameZero)
+TEST_F(Sheets, TurnFrameZeroHasTheOutlineOfSpinFrameZeroShadedDifferently)
 {
     EXPECT_EQ(turn.FrameOutline(0), spin.FrameOutline(0));
+    int differentShade = 0;
+    for (int row = 0; row < kFrameSize; ++row)
+        for (int column = 0; column < kFrameSize; ++column)
+            differentShade += turn.Pixel(0, column, row) != spin.Pixel(0, column, row);
+    EXPECT_GT(differentShade, 100);
 }
 
 TEST_F(Sheets, TurnFrameFiveIsASlenderUprightDiamond)
