@@ -72,6 +72,18 @@ TEST_F(Sheets, SpinKeepsTheStarFaceOnAndWhole)
         EXPECT_NEAR(o.Count(), area, area / 50) << "frame " << k;
         const Box box = StarBox(o);
         EXPECT_GE(std::max(box.width, box.height), 55) << "frame " << k;
+        // A five-fold star has its centre of area at its centre: the
+        // corner point (32, 32) of the cell.
+        double x = 0.0;
+        double y = 0.0;
+        for (int row = 0; row < kFrameSize; ++row)
+            for (int column = 0; column < kFrameSize; ++column)
+                if (o.At(column, row)) {
+                    x += column + 0.5;
+                    y += row + 0.5;
+                }
+        EXPECT_NEAR(x / o.Count(), kFrameSize / 2, 0.5) << "frame " << k;
+        EXPECT_NEAR(y / o.Count(), kFrameSize / 2, 0.5) << "frame " << k;
     }
 }
 
