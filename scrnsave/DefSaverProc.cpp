@@ -1,0 +1,91 @@
+// The default saver procedure: what every saver window does with the messages
+// the program leaves to the library. A full-screen saver closes on input; a
+// preview child (a window with a parent) never does, its parent ends it.
+#include "scrnsave/ScreenSaver.h"
+
+namespace {
+
+// Mouse movement of more than this many pixels, horizontal plus vertical
+// distance from the first position seen, closes the saver.
+constexpr int MouseMoveTolerance = 4;
+
+// Where the mouse was first seen over the saver window. Windows report a
+// WM_MOUSEMOVE when they appear under the cursor, and some drivers repeat one
+// without motion, so the distance counts from that first report.
+struct MouseStart {
+    HWND window = nullptr;
+    bool seen = false;
+    int x = 0;
+    int y = 0;
+};
+MouseStart mouseStart;
+
+bool IsFullScreen(HWND window) { return GetParent(window) == nullptr; }
+
+void CloseSaver(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+
+// True when this move is too far from the first one seen for this window.
+bool MovedTooFar(HWND window, LPARAM position)
+{
+    const int x = static_cast<short>(LOWORD(position));
+    const int y = static_cast<short>(HIWORD(position));
+    if (mouseStart.window != window || !mouseStart.seen) {
+        mouseStart = {window, true, x, y};
+        return false;
+    }
+    const int dx = x > mouseStart.x ? x - mouseStart.x : mouseStart.x - x;
+    const int dy = y > mouseStart.y ? y - mouseStart.y : mouseStart.y - y;
+    return dx + dy > MouseMoveTolerance;
+}
+
+} // namespace
+
+LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE || message == WM_DESTROY) {
+        if (mouseStart.window == window)
+            mouseStart = {};
+        if (message == WM_DESTROY) {
+            // The loop ends with the saver window, whether or not the program
+            // posts the quit message itself.
+            PostQuitMessage(0);
+            return 0;
+        }
+    }
+    if (!IsFullScreen(window))
+        return DefWindowProcA(window, message, wParam, lParam);
+
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        CloseSaver(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (MovedTooFar(window, lParam))
+            CloseSaver(window);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            CloseSaver(window);
+        break;
+    case WM_ACTIVATEAPP:
+        if (wParam == FALSE)
+            CloseSaver(window);
+        break;
+    case WM_SETCURSOR:
+        SetCursor(nullptr);
+        return TRUE;
+    case WM_SYSCOMMAND:
+        // No second saver over this one, and no closing from the system menu.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_CLOSE)
+            return FALSE;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,116 @@
+// The process entry of a screen saver: reads the command line and configures,
+// runs full screen or previews inside another window.
+#include "scrnsave/ScreenSaver.h"
+
+#include "scrnsave/CommandLine.h"
+
+HINSTANCE SaverInstance = nullptr;
+
+namespace {
+
+constexpr char SaverClassName[] = "WindowsScreenSaverClass";
+constexpr int SaverIconId = 100;
+constexpr int ExitFailure = -1;
+
+// The Windows 95 family sets the top bit of the version; NT clears it.
+bool IsWindows95Family() { return (GetVersion() & 0x80000000UL) != 0; }
+
+bool RegisterSaverClass()
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
+    windowClass.lpfnWndProc = SaverProc;
+    windowClass.hInstance = SaverInstance;
+    windowClass.hIcon = LoadIconA(SaverInstance, MAKEINTRESOURCEA(SaverIconId));
+    windowClass.hCursor = nullptr;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = SaverClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+// Runs until the saver window is gone and the quit message arrives.
+void RunMessageLoop()
+{
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+int Configure(HWND parent)
+{
+    if (!RegisterDialogClasses(SaverInstance))
+        return 0;
+    return static_cast<int>(
+        DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(ConfigDialogId), parent, ConfigDialogProc, 0));
+}
+
+int RunFullScreen()
+{
+    // Started again while running: show the one that runs and leave it alone.
+    if (HWND running = FindWindowA(SaverClassName, nullptr)) {
+        SetForegroundWindow(running);
+        return 0;
+    }
+    if (!RegisterSaverClass())
+        return ExitFailure;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                                  nullptr, nullptr, SaverInstance, nullptr);
+    if (!window)
+        return ExitFailure;
+    ShowCursor(FALSE);
+    RunMessageLoop();
+    ShowCursor(TRUE);
+    return 0;
+}
+
+int RunPreview(HWND parent)
+{
+    if (!IsWindow(parent))
+        return ExitFailure;
+    if (!RegisterSaverClass())
+        return ExitFailure;
+    RECT client{};
+    GetClientRect(parent, &client);
+    HWND window = CreateWindowExA(0, SaverClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right - client.left,
+                                  client.bottom - client.top, parent, nullptr, SaverInstance, nullptr);
+    if (!window)
+        return ExitFailure;
+    RunMessageLoop();
+    return 0;
+}
+
+// Only the Windows 95 family keeps a screen saver password, in its password
+// provider; NT locks the workstation instead and Linux has neither.
+int ChangePassword()
+{
+    if (!IsWindows95Family())
+        return ExitFailure;
+    return 0;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
+{
+    SaverInstance = instance;
+    const CommandLine parsed = ParseCommandLine(commandLine);
+    switch (parsed.mode) {
+    case SaverMode::Run:
+        return RunFullScreen();
+    case SaverMode::Configure:
+        return Configure(GetForegroundWindow());
+    case SaverMode::ConfigureAlone:
+        return Configure(nullptr);
+    case SaverMode::Preview:
+        return RunPreview(reinterpret_cast<HWND>(parsed.handle));
+    case SaverMode::ChangePassword:
+        return ChangePassword();
+    case SaverMode::Invalid:
+        break;
+    }
+    return ExitFailure;
+}

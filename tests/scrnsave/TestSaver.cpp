@@ -1,0 +1,23 @@
+#include "TestSaver.h"
+
+#include "scrnsave/ScreenSaver.h"
+
+namespace {
+int closeCount = 0;
+}
+
+int test_saver::CloseCount() { return closeCount; }
+void test_saver::Reset() { closeCount = 0; }
+
+LRESULT CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        ++closeCount;
+    if (message == WM_DESTROY)
+        return 0;
+    return DefSaverProc(window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK ConfigDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+BOOL WINAPI RegisterDialogClasses(HINSTANCE) { return TRUE; }

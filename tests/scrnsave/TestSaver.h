@@ -1,0 +1,14 @@
+// The program's side of the library, as the tests supply it: a SaverProc that
+// counts WM_CLOSE and hands everything but WM_DESTROY to DefSaverProc (so the
+// test process gets no quit message), and inert configuration hooks.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace test_saver {
+
+// How many WM_CLOSE messages SaverProc has seen since the last Reset.
+int CloseCount();
+void Reset();
+
+} // namespace test_saver
