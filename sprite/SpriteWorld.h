@@ -1,0 +1,42 @@
+// The sprite world: sprites, frame table, sprite sheets and the canvas, and the
+// render pass that puts the visible sprites on a window.
+#pragma once
+
+#include "sprite/DibSurface.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteFrame.h"
+
+#include <cstdint>
+
+class SpriteWorld {
+public:
+    SpriteWorld() = default;
+    ~SpriteWorld();
+    SpriteWorld(const SpriteWorld&) = delete;
+    SpriteWorld& operator=(const SpriteWorld&) = delete;
+
+    // Builds canvas, sheets SPPAT_R0.., canvas palette, sprites and frame table;
+    // does nothing on a world that is already built.
+    void Create(std::int32_t newSpriteCount, std::int32_t newFrameCount, std::int32_t newSheetCount,
+                std::int32_t canvasWidth, std::int32_t canvasHeight);
+    void SetFrame(std::int32_t frame, std::int32_t sheet, std::int32_t centreX, std::int32_t centreY);
+    void SetSpriteSize(std::int32_t sprite, std::int32_t newWidth, std::int32_t newHeight);
+    // A frame index outside the table selects entry 0.
+    void SetSpriteFrame(std::int32_t sprite, std::int32_t frame);
+    void MoveSpriteTo(std::int32_t sprite, std::int32_t centreX, std::int32_t centreY);
+    void ShowSprite(std::int32_t sprite, BYTE visible);
+    // One render pass into the window's client area.
+    void Render(HWND window);
+
+    Sprite* sprites = nullptr;
+    SpriteFrame* frames = nullptr;
+    DibSurface* sheets = nullptr;
+    DibSurface canvas;
+    std::int32_t spriteCount = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t sheetCount = 0;
+};
+
+// The one sprite world of the process, built empty before the program starts
+// and torn down at exit.
+extern SpriteWorld World;
