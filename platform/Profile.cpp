@@ -286,14 +286,14 @@ std::string OneLine(LPCSTR text)
 // Copies a list of zero-terminated names, ending with an extra zero, the way
 // GetPrivateProfileStringA lists sections or keys: a list that does not fit
 // is cut and the result is size - 2.
-DWORD CopyList(const std::vector<std::string_view>& names, LPSTR returned, DWORD size)
+DWORD CopyList(const std::vector<std::string>& names, LPSTR returned, DWORD size)
 {
     if (size < 2) {
         returned[0] = '\0';
         return 0;
     }
     DWORD at = 0;
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
         if (at + name.size() + 1 > size - 1) {
             DWORD room = size - 1 - at;
             if (room > 0) {
@@ -319,6 +319,50 @@ DWORD CopyValue(std::string_view value, LPSTR returned, DWORD size)
     return static_cast<DWORD>(count);
 }
 
+// The value of `key` in `section` of the file, or false when the file, the
+// section or the key is missing.
+bool LookupValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value)
+{
+    ProfileText text;
+    std::string path = ProfilePath(fileName);
+    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+        return false;
+    text.Parse();
+    std::size_t header = text.FindSection(section);
+    if (header >= text.lines.size())
+        return false;
+    std::size_t found = text.FindKey(header, key);
+    if (found >= text.lines.size())
+        return false;
+    value = std::string(text.Value(text.lines[found]));
+    return true;
+}
+
+// The names of the file's sections, or of one section's keys.
+std::vector<std::string> ListNames(LPCSTR section, LPCSTR fileName)
+{
+    std::vector<std::string> names;
+    ProfileText text;
+    std::string path = ProfilePath(fileName);
+    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+        return names;
+    text.Parse();
+    if (!section) {
+        for (const ProfileLine& line : text.lines)
+            if (line.kind == LineKind::Section)
+                names.emplace_back(line.name);
+        return names;
+    }
+    std::size_t header = text.FindSection(section);
+    if (header >= text.lines.size())
+        return names;
+    std::size_t end = text.SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (text.lines[i].kind == LineKind::Key)
+            names.emplace_back(text.lines[i].name);
+    return names;
+}
+
 } // namespace
 
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned,
@@ -331,47 +375,31 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
     while (!fallback.empty() && IsBlank(fallback.back()))
         fallback.remove_suffix(1);
     try {
-        ProfileText text;
-        std::string path = ProfilePath(fileName);
-        bool read = !path.empty() && ReadWhole(path, text.bytes) == ReadResult::Read;
-        if (read)
-            text.Parse();
-        if (!section) {
-            std::vector<std::string_view> names;
-            for (const ProfileLine& line : text.lines)
-                if (line.kind == LineKind::Section)
-                    names.push_back(line.name);
-            return CopyList(names, returned, size);
-        }
-        std::size_t header = text.FindSection(section);
-        if (!key) {
-            std::vector<std::string_view> names;
-            if (header < text.lines.size()) {
-                std::size_t end = text.SectionEnd(header);
-                for (std::size_t i = header + 1; i < end; ++i)
-                    if (text.lines[i].kind == LineKind::Key)
-                        names.push_back(text.lines[i].name);
-            }
-            return CopyList(names, returned, size);
-        }
-        if (header < text.lines.size()) {
-            std::size_t found = text.FindKey(header, key);
-            if (found < text.lines.size())
-                return CopyValue(text.Value(text.lines[found]), returned, size);
-        }
+        if (!section || !key)
+            return CopyList(ListNames(section, fileName), returned, size);
+        std::string value;
+        if (LookupValue(section, key, fileName, value))
+            return CopyValue(value, returned, size);
     } catch (...) {
+        returned[0] = '\0';
+        return 0;
     }
     return CopyValue(fallback, returned, size);
 }
 
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
 {
-    // A marker default tells a missing key from a present one.
-    static const char missing[] = "\x01";
-    char value[64];
-    GetPrivateProfileStringA(section, key, missing, value, sizeof value, fileName);
-    if (std::strcmp(value, missing) == 0 || value[0] == '\0')
+    std::string text;
+    try {
+        if (!section || !key || !LookupValue(section, key, fileName, text))
+            return static_cast<UINT>(defaultValue);
+    } catch (...) {
         return static_cast<UINT>(defaultValue);
+    }
+    // An empty value counts as missing, as on Windows.
+    if (text.empty())
+        return static_cast<UINT>(defaultValue);
+    const char* value = text.c_str();
     // Blanks, an optional sign, an optional 0x, 0o or 0b base prefix, then
     // digits up to the first character that is not one.
     const char* at = value;
