@@ -1,0 +1,302 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program on an X display.
+#
+#   tests/e2e/run.sh <native|win32|win64> <path-to-program>
+#
+# Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
+# under wine with $WINEPREFIX (default build/library-wine). Screenshots go to
+# build/e2e-<target>/. Prints "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
+  exit 2
+fi
+target=$1
+program=$(realpath "$2")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+case $target in
+  native) windows=0 ;;
+  win32 | win64) windows=1 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
+[ -x "$program" ] || [ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
+
+out=$root/build/e2e-$target
+mkdir -p "$out"
+rm -f "$out"/*.png
+work=$(mktemp -d)
+passed=0
+failed=0
+started=()      # every process this script started, killed at exit
+xvfb_pid=
+
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+skip() { echo "SKIP $1: $2"; }
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the display ---------------------------------------------------------------
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 60 89); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
+fi
+read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
+
+# The same star field every run, and a profile of our own (the default count).
+export RUVELIN_SEED=20240601
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+
+if [ $windows = 1 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$root/build/library-wine}
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot -i >"$work/wineboot.log" 2>&1
+    wineserver -w
+  fi
+fi
+
+# ---- helpers ---------------------------------------------------------------------
+
+# Starts the program with the given arguments in the background; sets $pid.
+launch() {
+  if [ $windows = 1 ]; then
+    wine "$program" "$@" >>"$work/program.log" 2>&1 &
+  else
+    "$program" "$@" >>"$work/program.log" 2>&1 &
+  fi
+  pid=$!
+  started+=("$pid")
+}
+
+# Waits up to $2 seconds for process $1 to end; sets $status (or "running").
+wait_exit() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    status=running
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  else
+    wait "$1"
+    status=$?
+  fi
+}
+
+# Runs the program to its end (at most 30 s); sets $status.
+run_to_end() {
+  launch "$@"
+  wait_exit "$pid" 30
+}
+
+screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+
+# Pixels of a screenshot (or the part of it given as WxH+X+Y) that are star
+# yellow: red and green bright, blue well below them.
+yellow_pixels() {
+  local crop=()
+  [ -n "${2:-}" ] && crop=(-crop "$2" +repage)
+  convert "$1" "${crop[@]}" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The share (0..1) of pixels that are not black.
+lit_share() {
+  local crop=()
+  [ -n "${2:-}" ] && crop=(-crop "$2" +repage)
+  convert "$1" "${crop[@]}" -colorspace gray -threshold 2% -format '%[fx:mean]' info:
+}
+
+# Takes screenshots to $1 until one shows stars (in region $2) or $3 seconds pass.
+wait_for_stars() {
+  local file=$1 region=${2:-} limit=$3 waited=0
+  while [ $waited -lt "$limit" ]; do
+    sleep 1
+    waited=$((waited + 1))
+    kill -0 "$pid" 2>/dev/null || return 1
+    screenshot "$file"
+    [ "$(yellow_pixels "$file" "$region")" -gt 200 ] && return 0
+  done
+  return 1
+}
+
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# A plain X11 window for the preview modes; sets $helper_pid, $window_id, $window_geometry.
+make_window() {
+  local helper=$work/makewindow
+  if [ -x "$(dirname "$program")/tests/e2e/e2e_makewindow" ]; then
+    helper=$(dirname "$program")/tests/e2e/e2e_makewindow
+  elif [ ! -x "$helper" ]; then
+    cc -O2 -o "$helper" "$root/tests/e2e/makewindow.c" -lX11 || return 1
+  fi
+  "$helper" 100 80 400 300 >"$work/window-id" &
+  helper_pid=$!
+  started+=("$helper_pid")
+  for _ in $(seq 100); do [ -s "$work/window-id" ] && break; sleep 0.1; done
+  window_id=$(head -n 1 "$work/window-id")
+  [ -n "$window_id" ] || return 1
+  window_geometry=400x300+100+80
+}
+
+timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
+
+# ---- full screen -----------------------------------------------------------------
+
+# /s shows stars over the whole screen and ends with 0 on each kind of input.
+full_screen_closes_on() {
+  local name=$1
+  shift
+  launch /s
+  local shot=$out/fullscreen-$name.png
+  if ! wait_for_stars "$shot" "" "$timeout_stars"; then
+    fail "/s shows stars ($name)" "no yellow pixels on screen"
+    wait_exit "$pid" 1
+    return
+  fi
+  local lit
+  lit=$(lit_share "$shot")
+  if less_than "$lit" 0.3; then
+    pass "/s covers the screen in black with stars ($name; lit share $lit)"
+  else
+    fail "/s covers the screen in black with stars ($name)" "lit share $lit"
+  fi
+  xdotool "$@"
+  wait_exit "$pid" 15
+  [ "$status" = 0 ] && pass "/s ends with 0 on xdotool $*" || fail "/s ends with 0 on xdotool $*" "status $status"
+}
+
+full_screen_closes_on key key space
+full_screen_closes_on click click 1
+full_screen_closes_on move mousemove_relative -- 40 30
+
+# A second /s while one runs brings that one to the front and ends with 0.
+launch /s
+first=$pid
+if wait_for_stars "$out/fullscreen-second.png" "" "$timeout_stars"; then
+  run_to_end /s
+  if [ "$status" = 0 ] && kill -0 "$first" 2>/dev/null; then
+    pass "a second /s ends with 0 and leaves the first running"
+  else
+    fail "a second /s ends with 0 and leaves the first running" "status $status"
+  fi
+  pid=$first
+  xdotool key Escape
+  wait_exit "$first" 15
+  [ "$status" = 0 ] || fail "the first /s ends with 0 after the second" "status $status"
+else
+  fail "a second /s" "the first shows no stars"
+  wait_exit "$first" 1
+fi
+
+if [ $windows = 0 ]; then
+  for signal in TERM INT; do
+    launch /s
+    if wait_for_stars "$out/fullscreen-sig$signal.png" "" "$timeout_stars"; then
+      kill -"$signal" "$pid"
+      wait_exit "$pid" 15
+      [ "$status" = 0 ] && pass "SIG$signal closes /s with 0" || fail "SIG$signal closes /s with 0" "status $status"
+    else
+      fail "SIG$signal closes /s with 0" "no stars"
+      wait_exit "$pid" 1
+    fi
+  done
+fi
+
+# ---- preview and XScreenSaver modes (native: the window ids are X11 ids) ---------
+
+# Runs the program inside a window of its own making; $1 names the case, $2 how it
+# ends (helper: the window goes; term: SIGTERM), the rest is the command line.
+embedded() {
+  local name=$1 ending=$2
+  shift 2
+  if ! make_window; then
+    fail "$name" "no test window"
+    return
+  fi
+  local args=("${@//@ID@/$window_id}")
+  local hex
+  hex=$(printf '0x%x' "$window_id")
+  args=("${args[@]//@HEX@/$hex}")
+  XSCREENSAVER_WINDOW=$hex launch "${args[@]}"
+  local shot=$out/$name.png
+  if ! wait_for_stars "$shot" "$window_geometry" "$timeout_stars"; then
+    fail "$name shows stars in the window" "no yellow pixels in $window_geometry"
+    kill -9 "$helper_pid" 2>/dev/null
+    wait_exit "$pid" 1
+    return
+  fi
+  local inside all lit
+  inside=$(yellow_pixels "$shot" "$window_geometry")
+  all=$(yellow_pixels "$shot")
+  lit=$(lit_share "$shot" "$window_geometry")
+  if [ "$inside" = "$all" ] && less_than "$lit" 0.3; then
+    pass "$name fills the window with black and stars ($inside yellow pixels, lit share $lit)"
+  else
+    fail "$name fills the window with black and stars" "$inside of $all yellow pixels inside, lit share $lit"
+  fi
+  if [ "$ending" = helper ]; then
+    kill "$helper_pid"
+    wait "$helper_pid" 2>/dev/null
+    wait_exit "$pid" 15
+    [ "$status" = 0 ] && pass "$name ends with 0 when its window goes" ||
+      fail "$name ends with 0 when its window goes" "status $status"
+  else
+    kill -TERM "$pid"
+    wait_exit "$pid" 15
+    [ "$status" = 0 ] && pass "$name ends with 0 on SIGTERM" || fail "$name ends with 0 on SIGTERM" "status $status"
+    kill "$helper_pid" 2>/dev/null
+    wait "$helper_pid" 2>/dev/null
+  fi
+}
+
+if [ $windows = 0 ]; then
+  embedded preview helper /p @ID@
+  embedded preview-l helper /l:@ID@
+  embedded root term --root
+  embedded window-id helper -window-id @HEX@
+else
+  skip "/p into a window" "a Windows program's window handle is not an X11 window id"
+fi
+
+# ---- command lines that end at once ----------------------------------------------
+
+bad() {
+  local want=$1
+  shift
+  run_to_end "$@"
+  [ "$status" = "$want" ] && pass "'$*' ends with $want" || fail "'$*' ends with $want" "status $status"
+}
+bad 255 /x
+bad 255 /p 12345
+bad 255 /p
+bad 255 /a 0
+
+# ---- summary ---------------------------------------------------------------------
+
+if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
+  echo "--- program output (tail)"
+  tail -n 20 "$work/program.log"
+fi
+echo "screenshots: $out"
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
