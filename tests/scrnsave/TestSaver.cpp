@@ -17,7 +17,3 @@ LRESULT CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     return DefSaverProc(window, message, wParam, lParam);
 }
-
-INT_PTR CALLBACK ConfigDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-BOOL WINAPI RegisterDialogClasses(HINSTANCE) { return TRUE; }

@@ -1,6 +1,6 @@
 // The program's side of the library, as the tests supply it: a SaverProc that
 // counts WM_CLOSE and hands everything but WM_DESTROY to DefSaverProc (so the
-// test process gets no quit message), and inert configuration hooks.
+// test process gets no quit message).
 #pragma once
 
 #include "platform/win32.h"
