@@ -1,0 +1,167 @@
+// StretchDIBits of a bottom-up 8-bit DIB onto a window, unscaled, read back
+// from the window: where every pixel lands, what stays untouched, the colours
+// taken from the colour table and the value returned.
+
+#include "WindowTestSupport.h"
+#include "support/WindowPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int windowWidth = 40;
+constexpr int windowHeight = 30;
+constexpr int dibWidth = 10; // rows padded to 12 bytes
+constexpr int dibHeight = 6;
+constexpr int dibStride = 12;
+constexpr std::uint32_t background = 0x000000;
+
+LRESULT CALLBACK StretchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// An 8-bit DIB whose every pixel has its own index, with colours that tell
+// the indices apart.
+struct TestDib {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    std::vector<BYTE> bits;
+
+    TestDib() : bits(dibStride * dibHeight, 0)
+    {
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = dibWidth;
+        info.header.biHeight = dibHeight; // bottom-up
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 8;
+        info.header.biCompression = BI_RGB;
+        for (int i = 0; i < 256; ++i)
+            info.colours[i] = RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), static_cast<BYTE>(i), 0};
+        // Stored row r (bottom first) holds indices 1 + 10 r + x.
+        for (int r = 0; r < dibHeight; ++r)
+            for (int x = 0; x < dibWidth; ++x)
+                bits[r * dibStride + x] = static_cast<BYTE>(1 + r * dibWidth + x);
+    }
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(&info); }
+
+    // The colour of the pixel in stored row `rowFromBottom`, column x.
+    std::uint32_t Colour(int x, int rowFromBottom) const
+    {
+        const RGBQUAD& c = info.colours[bits[rowFromBottom * dibStride + x]];
+        return (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+    }
+};
+
+struct Copy {
+    const char* name;
+    int x, y, width, height, sourceX, sourceY;
+    bool drawsAnything; // whether the source rectangle meets the DIB at all
+};
+
+// What the window shows after the copy, worked out independently: a window
+// pixel inside the destination shows the source pixel of the same offset,
+// counting source rows from the DIB's bottom, when that pixel exists.
+std::uint32_t Expected(const TestDib& dib, const Copy& copy, int x, int y)
+{
+    if (x < copy.x || x >= copy.x + copy.width || y < copy.y || y >= copy.y + copy.height)
+        return background;
+    int sourceX = copy.sourceX + (x - copy.x);
+    int rowFromBottom = copy.sourceY + (copy.height - 1 - (y - copy.y));
+    if (sourceX < 0 || sourceX >= dibWidth || rowFromBottom < 0 || rowFromBottom >= dibHeight)
+        return background;
+    return dib.Colour(sourceX, rowFromBottom);
+}
+
+class StretchDIBitsTest : public ::testing::TestWithParam<Copy> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(windowtest::RegisterOnce("StretchTestWindow", StretchProc,
+                                             static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+        window = CreateWindowExA(0, "StretchTestWindow", "stretch", WS_POPUP | WS_VISIBLE, 0, 0, windowWidth,
+                                 windowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        UpdateWindow(window);
+        windowtest::DrainMessages();
+    }
+    void TearDown() override
+    {
+        if (window)
+            DestroyWindow(window);
+        windowtest::DrainMessages();
+    }
+    HWND window = nullptr;
+};
+
+TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
+{
+    const Copy& copy = GetParam();
+    TestDib dib;
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    RECT all{0, 0, windowWidth, windowHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    int lines = StretchDIBits(dc, copy.x, copy.y, copy.width, copy.height, copy.sourceX, copy.sourceY, copy.width,
+                              copy.height, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    ReleaseDC(window, dc);
+    // The number of the DIB's scan lines when the source meets the DIB, else 0.
+    EXPECT_EQ(lines, copy.drawsAnything ? dibHeight : 0);
+
+    test::WindowPixels pixels;
+    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    ASSERT_EQ(pixels.width, windowWidth);
+    ASSERT_EQ(pixels.height, windowHeight);
+    int wrong = 0;
+    for (int y = 0; y < windowHeight; ++y) {
+        for (int x = 0; x < windowWidth; ++x) {
+            std::uint32_t expected = Expected(dib, copy, x, y);
+            if (pixels.At(x, y) != expected && wrong++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixels.At(x, y)
+                              << ", expected " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+const Copy copies[] = {
+    {"WholeDib", 3, 4, dibWidth, dibHeight, 0, 0, true},
+    {"BottomLeftCorner", 5, 5, 4, 2, 0, 0, true},      // source y 0: the two bottom rows
+    {"TopRightCorner", 20, 10, 3, 2, 7, 4, true},      // the two top rows
+    {"Middle", 0, 0, 5, 3, 2, 1, true},
+    {"PastTheDibRight", 8, 8, 6, 3, 7, 1, true},       // only 3 columns exist
+    {"PastTheDibTop", 8, 8, 4, 4, 2, 4, true},         // only 2 rows exist
+    {"BeforeTheDib", 8, 8, 6, 5, -2, -3, true},        // negative source corner
+    {"WhollyRightOfDib", 8, 8, 4, 2, dibWidth, 0, false},
+    {"WhollyAboveDib", 8, 8, 4, 2, 0, dibHeight, false},
+    {"WhollyBelowDib", 8, 8, 4, 2, 0, -2, false},
+    {"PastTheWindowRightBottom", windowWidth - 4, windowHeight - 3, dibWidth, dibHeight, 0, 0, true},
+    {"PastTheWindowLeftTop", -4, -2, dibWidth, dibHeight, 0, 0, true},
+    {"WhollyOutsideTheWindow", windowWidth + 5, 2, dibWidth, dibHeight, 0, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, StretchDIBitsTest, ::testing::ValuesIn(copies),
+                         [](const ::testing::TestParamInfo<Copy>& info) { return info.param.name; });
+
+TEST_F(StretchDIBitsTest, ColoursComeFromTheColourTable)
+{
+    TestDib dib;
+    // Index 1 (stored bottom-left) drawn twice with two colour tables.
+    HDC dc = GetDC(window);
+    dib.info.colours[1] = RGBQUAD{0x30, 0x20, 0x10, 0};
+    StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 1, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    dib.info.colours[1] = RGBQUAD{0x01, 0xFE, 0x80, 0};
+    StretchDIBits(dc, 1, 0, 1, 1, 0, 0, 1, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    ReleaseDC(window, dc);
+    test::WindowPixels pixels;
+    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    EXPECT_EQ(pixels.At(0, 0), 0x102030u);
+    EXPECT_EQ(pixels.At(1, 0), 0x80FE01u);
+}
+
+} // namespace
