@@ -1,0 +1,213 @@
+#include "DialogFont.h"
+
+#include "Display.h"
+
+#include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+// The face that stands in for a missing one: it carries the Japanese glyphs
+// the dialog needs.
+constexpr const char* StandInFace = "IPAPGothic";
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+// The installed file of a family, only when fontconfig's best match really has
+// that family name (fontconfig otherwise returns its default font).
+bool FindFamily(const std::string& family, FontFile& file)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+
+    bool found = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            found = true;
+            break;
+        }
+    }
+    FcChar8* path = nullptr;
+    if (found && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file.path = reinterpret_cast<const char*>(path);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.index = index;
+    } else {
+        found = false;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+// Any font fontconfig offers for Japanese text, the last resort.
+bool FindJapaneseSans(FontFile& file)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    if (!pattern)
+        return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* path = nullptr;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (found) {
+        file.path = reinterpret_cast<const char*>(path);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.index = index;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+int MulDivRounded(int value, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return 0;
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+// Xft.dpi from the X server's resource database, 0 when there is none.
+int XftDpi()
+{
+    if (!VideoIsX11())
+        return 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    int dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        const char* at = std::strstr(resources, "Xft.dpi:");
+        if (at)
+            dpi = static_cast<int>(std::strtod(at + std::strlen("Xft.dpi:"), nullptr) + 0.5);
+    }
+    XCloseDisplay(display);
+    return dpi;
+}
+
+} // namespace
+
+int DisplayDpi()
+{
+    static const int dpi = [] {
+        const int asked = XftDpi();
+        return asked > 96 && asked <= 96 * 8 ? asked : 96;
+    }();
+    return dpi;
+}
+
+int ScaleForDisplay(int pixels)
+{
+    return MulDivRounded(pixels, DisplayDpi(), 96);
+}
+
+DialogFont* DialogFont::Find(const std::string& faceName, int pointSize, int dpi)
+{
+    static std::map<std::tuple<std::string, int, int>, std::unique_ptr<DialogFont>> fonts;
+    const auto key = std::make_tuple(faceName, pointSize, dpi);
+    if (auto known = fonts.find(key); known != fonts.end())
+        return known->second.get();
+
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return nullptr;
+
+    FontFile file;
+    if (!(faceName.empty() ? false : FindFamily(faceName, file)) && !FindFamily(StandInFace, file) &&
+        !FindJapaneseSans(file))
+        return nullptr;
+
+    // Windows asks for the character height: the point size at the logical resolution.
+    const int pixelHeight = std::max(1, MulDivRounded(pointSize > 0 ? pointSize : 8, dpi, 72));
+    TTF_Font* opened = TTF_OpenFontIndex(file.path.c_str(), pixelHeight, file.index);
+    if (!opened)
+        return nullptr;
+
+    std::unique_ptr<DialogFont> font(new DialogFont);
+    font->font_ = opened;
+    font->file_ = file.path;
+    font->ascent_ = TTF_FontAscent(opened);
+    font->height_ = TTF_FontAscent(opened) - TTF_FontDescent(opened);
+    int width = 0, height = 0;
+    TTF_SizeUTF8(opened, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
+    font->baseX_ = std::max(1, (width / 26 + 1) / 2);
+    font->baseY_ = std::max(1, font->height_);
+
+    DialogFont* result = font.get();
+    fonts.emplace(key, std::move(font));
+    return result;
+}
+
+int DialogFont::ToPixelsX(int dialogUnits) const
+{
+    return MulDivRounded(dialogUnits, baseX_, 4);
+}
+
+int DialogFont::ToPixelsY(int dialogUnits) const
+{
+    return MulDivRounded(dialogUnits, baseY_, 8);
+}
+
+int DialogFont::TextWidth(const std::string& text) const
+{
+    if (text.empty())
+        return 0;
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font_, text.c_str(), &width, &height) != 0)
+        return 0;
+    return width;
+}
+
+void DialogFont::Draw(SDL_Surface* surface, int x, int y, const std::string& text, SDL_Color colour,
+                      const SDL_Rect& clip) const
+{
+    if (!surface || text.empty())
+        return;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), colour);
+    if (!rendered)
+        return;
+    SDL_Rect oldClip;
+    SDL_GetClipRect(surface, &oldClip);
+    SDL_SetClipRect(surface, &clip);
+    SDL_Rect target{x, y, rendered->w, rendered->h};
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(rendered, nullptr, surface, &target);
+    SDL_SetClipRect(surface, &oldClip);
+    SDL_FreeSurface(rendered);
+}
+
+} // namespace platform

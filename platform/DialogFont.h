@@ -1,0 +1,58 @@
+// The dialog font: found by face name through fontconfig, drawn with SDL2_ttf,
+// with the dialog base units that Windows derives from it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+namespace platform {
+
+class DialogFont {
+public:
+    // The font for a face name (UTF-8) at a point size, for `dpi` dots per
+    // inch. Where the face is not installed a Japanese-capable sans stands in.
+    // Fonts are kept for the process's life; null when no font can be opened.
+    static DialogFont* Find(const std::string& faceName, int pointSize, int dpi);
+
+    // Horizontal and vertical base units in pixels: the average width of the
+    // Latin letters and the character height.
+    int BaseX() const { return baseX_; }
+    int BaseY() const { return baseY_; }
+    int Height() const { return height_; }
+    int Ascent() const { return ascent_; }
+
+    // Dialog units to pixels, rounded as Windows rounds them.
+    int ToPixelsX(int dialogUnits) const;
+    int ToPixelsY(int dialogUnits) const;
+
+    // The width of a UTF-8 text in pixels.
+    int TextWidth(const std::string& text) const;
+
+    // Draws UTF-8 text with its top-left at (x, y) on the surface, clipped to `clip`.
+    void Draw(SDL_Surface* surface, int x, int y, const std::string& text, SDL_Color colour,
+              const SDL_Rect& clip) const;
+
+    // The file that was opened, for tests and reports.
+    const std::string& File() const { return file_; }
+
+private:
+    DialogFont() = default;
+
+    TTF_Font* font_ = nullptr;
+    std::string file_;
+    int baseX_ = 0;
+    int baseY_ = 0;
+    int height_ = 0;
+    int ascent_ = 0;
+};
+
+// The logical resolution of the display in dots per inch: 96 unless the
+// desktop asks for a larger scale (X11's Xft.dpi resource), never below 96.
+int DisplayDpi();
+
+// 96-dpi pixels at the display's scale.
+int ScaleForDisplay(int pixels);
+
+} // namespace platform
