@@ -2,7 +2,11 @@
 
 #include <gif_lib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -98,9 +102,16 @@ bool GifAnimation::Write(const std::string& path, std::string& error) const
     while (mapSize < static_cast<int>(colours.size()) + (haveTransparent ? 1 : 0))
         mapSize *= 2;
 
+    // Opened here rather than by giflib, which would make the file readable by its owner only.
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+    GifFileType* gif = EGifOpenFileHandle(file, &code);
     if (!gif) {
+        close(file);
         error = GifError(("cannot create " + path).c_str(), code);
         return false;
     }

@@ -71,6 +71,7 @@ bool StoreStarCount(HINSTANCE instance, int stars)
 bool RegisterSaverClass(HINSTANCE instance)
 {
     WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
     windowClass.lpfnWndProc = SaverProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(100));
@@ -111,15 +112,20 @@ int main(int argc, char** argv)
     if (!RegisterSaverClass(instance))
         return Fail("cannot register the saver window class");
 
-    const HWND window = CreateWindowExA(WS_EX_TOPMOST, "WindowsScreenSaverClass", "Ruvelin", WS_POPUP | WS_VISIBLE,
-                                        0, 0, options.width, options.height, nullptr, nullptr, instance, nullptr);
+    // A plain borderless top-level window: a pop-up covering the (dummy) screen
+    // would be made full screen at the screen's size rather than the one asked for.
+    const HWND window = CreateWindowExA(WS_EX_TOPMOST, "WindowsScreenSaverClass", "Ruvelin", WS_VISIBLE, 0, 0,
+                                        options.width, options.height, nullptr, nullptr, instance, nullptr);
     if (!window)
         return Fail("cannot create the saver window (no video driver?)");
     RECT client{};
     GetClientRect(window, &client);
-    if (client.right != options.width || client.bottom != options.height) {
+    const SDL_Surface* surface = platform::SurfaceOf(window);
+    if (client.right != options.width || client.bottom != options.height || !surface ||
+        surface->w != options.width || surface->h != options.height) {
         DestroyWindow(window);
-        return Fail("the window came out " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+        return Fail("the window did not come out " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height));
     }
     // The class background, as a screen shows it before the first tick.
     UpdateWindow(window);
