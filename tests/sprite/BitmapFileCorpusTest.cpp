@@ -1,0 +1,55 @@
+// Every file of the fuzzer's seed corpus goes through the fuzzer's own steps:
+// load it as SPPAT_R0, then save, draw and restore frames of it on a canvas.
+
+#include "BitmapFileTestSupport.h"
+#include "sprite/BitmapFileExercise.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// The corpus beside the sources. A Windows build run under Wine reaches the
+// host's file system through drive Z:.
+std::filesystem::path CorpusDirectory()
+{
+    const std::filesystem::path source(__FILE__);
+    const std::filesystem::path corpus = source.parent_path().parent_path().parent_path() / "fuzz" / "corpus";
+    std::error_code error;
+    if (std::filesystem::is_directory(corpus, error))
+        return corpus;
+    const std::filesystem::path onDriveZ = "Z:" + corpus.generic_string();
+    if (std::filesystem::is_directory(onDriveZ, error))
+        return onDriveZ;
+    return {};
+}
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BitmapFileCorpus, EveryFileLoadsOrIsRefusedAndDrawsCleanly)
+{
+    const std::filesystem::path corpus = CorpusDirectory();
+    ASSERT_FALSE(corpus.empty()) << "fuzz/corpus not found from " << __FILE__;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+
+    bitmapfile::PrivateDirectory directory;
+    ASSERT_TRUE(directory.Ready());
+    for (const auto& file : files) {
+        const std::vector<std::uint8_t> bytes = ReadAll(file);
+        EXPECT_TRUE(LoadAndDrawSheet(bytes.data(), bytes.size())) << file.filename().string();
+    }
+}
+
+} // namespace
