@@ -78,26 +78,30 @@ std::uint32_t Expected(const TestDib& dib, const Copy& copy, int x, int y)
     return dib.Colour(sourceX, rowFromBottom);
 }
 
+// One window for all the cases: making and mapping a window is slow under Wine.
 class StretchDIBitsTest : public ::testing::TestWithParam<Copy> {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("StretchTestWindow", StretchProc,
-                                             static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+        if (!windowtest::RegisterOnce("StretchTestWindow", StretchProc,
+                                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
+            return;
         window = CreateWindowExA(0, "StretchTestWindow", "stretch", WS_POPUP | WS_VISIBLE, 0, 0, windowWidth,
                                  windowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(window, nullptr);
         UpdateWindow(window);
         windowtest::DrainMessages();
     }
-    void TearDown() override
+    static void TearDownTestSuite()
     {
         if (window)
             DestroyWindow(window);
+        window = nullptr;
         windowtest::DrainMessages();
     }
-    HWND window = nullptr;
+    void SetUp() override { ASSERT_NE(window, nullptr); }
+    static HWND window;
 };
+HWND StretchDIBitsTest::window = nullptr;
 
 TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
 {
