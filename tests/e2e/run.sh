@@ -141,7 +141,9 @@ wait_for_stars() {
 
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# A plain X11 window for the preview modes; sets $helper_pid, $window_id, $window_geometry.
+# A plain blue X11 window at x y width height (the preview modes' parent, or a
+# backdrop the full-screen saver must cover); sets $helper_pid, $window_id and
+# $window_geometry.
 make_window() {
   local helper=$work/makewindow
   if [ -x "$(dirname "$program")/tests/e2e/e2e_makewindow" ]; then
@@ -149,13 +151,14 @@ make_window() {
   elif [ ! -x "$helper" ]; then
     cc -O2 -o "$helper" "$root/tests/e2e/makewindow.c" -lX11 || return 1
   fi
-  "$helper" 100 80 400 300 >"$work/window-id" &
+  rm -f "$work/window-id"
+  "$helper" "$@" >"$work/window-id" &
   helper_pid=$!
   started+=("$helper_pid")
   for _ in $(seq 100); do [ -s "$work/window-id" ] && break; sleep 0.1; done
   window_id=$(head -n 1 "$work/window-id")
   [ -n "$window_id" ] || return 1
-  window_geometry=400x300+100+80
+  window_geometry=$3x$4+$1+$2
 }
 
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
@@ -184,6 +187,10 @@ full_screen_closes_on() {
   wait_exit "$pid" 15
   [ "$status" = 0 ] && pass "/s ends with 0 on xdotool $*" || fail "/s ends with 0 on xdotool $*" "status $status"
 }
+
+# Blue under the saver, so that a screenshot shows what it covers.
+make_window 0 0 "$screen_width" "$screen_height" || fail "backdrop" "no test window"
+backdrop_pid=$helper_pid
 
 full_screen_closes_on key key space
 full_screen_closes_on click click 1
@@ -222,6 +229,9 @@ if [ $windows = 0 ]; then
   done
 fi
 
+kill "$backdrop_pid" 2>/dev/null
+wait "$backdrop_pid" 2>/dev/null
+
 # ---- preview and XScreenSaver modes (native: the window ids are X11 ids) ---------
 
 # Runs the program inside a window of its own making; $1 names the case, $2 how it
@@ -229,7 +239,7 @@ fi
 embedded() {
   local name=$1 ending=$2
   shift 2
-  if ! make_window; then
+  if ! make_window 100 80 400 300; then
     fail "$name" "no test window"
     return
   fi
