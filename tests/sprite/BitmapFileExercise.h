@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Writes `size` bytes as the file SPPAT_R0 in the current directory. False
 // when the file could not be written.
@@ -63,11 +64,13 @@ inline bool LoadAndDrawSheet(const std::uint8_t* data, std::size_t size)
             saveUnder.RestoreTo(canvas, place[0], place[1]);
         }
     }
-    const std::size_t canvasBytes = static_cast<std::size_t>(640) * 480;
-    for (std::size_t i = 0; i < canvasBytes; ++i) {
-        if (canvas.bits[i] != 0) {
+    // Row by row with memcmp: a byte loop here would outweigh the load itself.
+    static const BYTE blackRow[640] = {};
+    for (std::int32_t y = 0; y < 480; ++y) {
+        BYTE* row = canvas.PixelAt(0, y);
+        if (std::memcmp(row, blackRow, sizeof blackRow) != 0) {
             restored = false;
-            canvas.bits[i] = 0;
+            std::memset(row, 0, sizeof blackRow);
         }
     }
     return restored && colourSum <= 256u * 3 * 255;
