@@ -4,7 +4,8 @@
 //  - WholeFrame: the same scene redrawn into a cleared canvas and the whole
 //    canvas sent to the window every tick, as a renderer without dirty
 //    rectangles would;
-//  - Memcpy: one plain memcpy of as many bytes as the tick's window copies write.
+//  - Memcpy: one plain memcpy of as many bytes as the tick's window copies write;
+//  - RowCopy: those bytes copied row by row at the places the tick writes them.
 // A tick should cost the same at every size; the whole frame grows with the area.
 #include "platform/WindowInternal.h"
 #include "platform/win32.h"
@@ -66,11 +67,18 @@ bool UseScene(int width, int height)
     return StarCount == BenchStars && World.spriteCount == BenchStars && World.canvas.width == width;
 }
 
-std::int64_t ClippedArea(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
+// A window rectangle clipped to the window; empty when nothing of it is inside.
+struct Rect {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int64_t Area() const { return (right - left) * (bottom - top); }
+};
+
+void AddClipped(std::vector<Rect>& rects, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
 {
-    const std::int64_t left = std::max<std::int64_t>(x, 0), right = std::min<std::int64_t>(x + w, WindowWidth);
-    const std::int64_t top = std::max<std::int64_t>(y, 0), bottom = std::min<std::int64_t>(y + h, WindowHeight);
-    return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+    const Rect r{std::max<std::int64_t>(x, 0), std::max<std::int64_t>(y, 0), std::min<std::int64_t>(x + w, WindowWidth),
+                 std::min<std::int64_t>(y + h, WindowHeight)};
+    if (r.right > r.left && r.bottom > r.top)
+        rects.push_back(r);
 }
 
 int SurfaceBytesPerPixel()
@@ -79,18 +87,17 @@ int SurfaceBytesPerPixel()
     return surface ? surface->format->BytesPerPixel : 4;
 }
 
-// The window pixels one tick writes: the rectangles Blit chooses for each sprite
-// (its union, or its new and old rectangles), clipped to the window, averaged
-// over `ticks` real ticks.
-double MeasureTickPixels(int ticks)
+// The window rectangles of `ticks` real ticks, one list per tick: what Blit
+// chooses for each sprite (its union, or its new and old rectangles), clipped.
+std::vector<std::vector<Rect>> TickRectangles(int ticks)
 {
     struct Before {
         std::int32_t left, top;
         BYTE visible;
     };
     std::vector<Before> before(static_cast<std::size_t>(World.spriteCount));
-    std::int64_t pixels = 0;
-    for (int t = 0; t < ticks; ++t) {
+    std::vector<std::vector<Rect>> all(static_cast<std::size_t>(ticks));
+    for (auto& rects : all) {
         for (std::int32_t i = 0; i < World.spriteCount; ++i)
             before[i] = {World.sprites[i].prevLeft, World.sprites[i].prevTop, World.sprites[i].prevVisible};
         StepStars(Window);
@@ -100,19 +107,30 @@ double MeasureTickPixels(int ticks)
             if (s.visible && old.visible) {
                 const std::int64_t w = s.width + std::llabs(std::int64_t{s.left} - old.left);
                 const std::int64_t h = s.height + std::llabs(std::int64_t{s.top} - old.top);
-                if (w * h < s.mergeThreshold)
-                    pixels += ClippedArea(std::min(s.left, old.left), std::min(s.top, old.top), w, h);
-                else
-                    pixels += ClippedArea(s.left, s.top, s.width, s.height) +
-                              ClippedArea(old.left, old.top, s.width, s.height);
+                if (w * h < s.mergeThreshold) {
+                    AddClipped(rects, std::min(s.left, old.left), std::min(s.top, old.top), w, h);
+                } else {
+                    AddClipped(rects, s.left, s.top, s.width, s.height);
+                    AddClipped(rects, old.left, old.top, s.width, s.height);
+                }
             } else if (s.visible) {
-                pixels += ClippedArea(s.left, s.top, s.width, s.height);
+                AddClipped(rects, s.left, s.top, s.width, s.height);
             } else if (old.visible) {
-                pixels += ClippedArea(old.left, old.top, s.width, s.height);
+                AddClipped(rects, old.left, old.top, s.width, s.height);
             }
         }
     }
-    return static_cast<double>(pixels) / ticks;
+    return all;
+}
+
+// The window bytes one tick writes, on average.
+double TickBytes(const std::vector<std::vector<Rect>>& ticks)
+{
+    std::int64_t pixels = 0;
+    for (const auto& rects : ticks)
+        for (const Rect& r : rects)
+            pixels += r.Area();
+    return static_cast<double>(pixels) / static_cast<double>(ticks.size()) * SurfaceBytesPerPixel();
 }
 
 void ReportBytes(benchmark::State& state, double bytesPerTick)
@@ -127,7 +145,7 @@ void Tick(benchmark::State& state)
         state.SkipWithError("no saver window of that size");
         return;
     }
-    const double bytes = MeasureTickPixels(250) * SurfaceBytesPerPixel();
+    const double bytes = TickBytes(TickRectangles(250));
     for (auto _ : state)
         StepStars(Window);
     ReportBytes(state, bytes);
@@ -173,7 +191,7 @@ void Memcpy(benchmark::State& state)
         state.SkipWithError("no saver window of that size");
         return;
     }
-    const double bytes = MeasureTickPixels(250) * SurfaceBytesPerPixel();
+    const double bytes = TickBytes(TickRectangles(250));
     const std::size_t count = static_cast<std::size_t>(bytes);
     std::vector<unsigned char> source(count, 0x5A), destination(count);
     for (auto _ : state) {
@@ -182,6 +200,33 @@ void Memcpy(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     ReportBytes(state, bytes);
+}
+
+// The same bytes as Memcpy, but copied as the window copies lie: row by row,
+// rectangle by rectangle, between two buffers laid out like the window surface.
+// Shows what the spread of the rows over a large surface costs by itself.
+void RowCopy(benchmark::State& state)
+{
+    if (!UseScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("no saver window of that size");
+        return;
+    }
+    const std::vector<std::vector<Rect>> ticks = TickRectangles(250);
+    const int bytesPerPixel = SurfaceBytesPerPixel();
+    const std::size_t pitch = static_cast<std::size_t>(WindowWidth) * bytesPerPixel;
+    std::vector<unsigned char> source(pitch * WindowHeight, 0x5A), destination(pitch * WindowHeight);
+    std::size_t tick = 0;
+    for (auto _ : state) {
+        for (const Rect& r : ticks[tick]) {
+            const std::size_t offset = static_cast<std::size_t>(r.left) * bytesPerPixel;
+            const std::size_t length = static_cast<std::size_t>(r.right - r.left) * bytesPerPixel;
+            for (std::int64_t y = r.top; y < r.bottom; ++y)
+                std::memcpy(destination.data() + y * pitch + offset, source.data() + y * pitch + offset, length);
+        }
+        benchmark::ClobberMemory();
+        tick = tick + 1 == ticks.size() ? 0 : tick + 1;
+    }
+    ReportBytes(state, TickBytes(ticks));
 }
 
 void Sizes(benchmark::internal::Benchmark* benchmark)
@@ -195,6 +240,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(Tick)->Apply(Sizes);
 BENCHMARK(WholeFrame)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
+BENCHMARK(RowCopy)->Apply(Sizes);
 
 // The saver as it starts: 64 stars in a private CONTROL.INI, a fixed seed, the
 // saver window class.

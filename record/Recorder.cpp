@@ -151,8 +151,9 @@ int main(int argc, char** argv)
         return Fail(error);
     std::error_code sizeError;
     const auto bytes = std::filesystem::file_size(options.output, sizeError);
-    std::printf("%s: %d frames of %dx%d, %d stars, %d colours, %llu bytes\n", options.output.c_str(),
-                animation.FrameCount(), options.width, options.height, options.stars, animation.ColourCount(),
+    std::printf("%s: %d frames of %dx%d, %d star%s, %d colours, %llu bytes\n", options.output.c_str(),
+                animation.FrameCount(), options.width, options.height, options.stars, options.stars == 1 ? "" : "s",
+                animation.ColourCount(),
                 sizeError ? 0ULL : static_cast<unsigned long long>(bytes));
     return 0;
 }
