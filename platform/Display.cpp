@@ -5,6 +5,8 @@
 #include "WindowInternal.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <strings.h>
 
 namespace platform {
 namespace {
@@ -168,6 +172,100 @@ bool ForeignWindowGeometry(unsigned long xid, RECT& client, RECT& screen)
     client = RECT{0, 0, width, height};
     screen = RECT{x, y, x + width, y + height};
     return true;
+}
+
+// ---- other processes' windows ----------------------------------------------------------
+
+namespace {
+
+// The property that names the class of our top-level X11 windows, so that
+// FindWindowA finds a window of another of our processes, as Windows does.
+constexpr const char* classProperty = "_RUVELIN_WINDOW_CLASS";
+
+bool HasClass(Display* display, ::Window window, Atom property, const char* className)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 256, False, XA_STRING, &type, &format, &count, &remaining,
+                           &data) != Success ||
+        !data)
+        return false;
+    bool same = format == 8 && std::string(reinterpret_cast<char*>(data), count).size() == std::strlen(className) &&
+                strncasecmp(reinterpret_cast<char*>(data), className, count) == 0;
+    XFree(data);
+    return same;
+}
+
+// Top-level windows sit under the root, or one or two levels down inside a
+// window manager's frames.
+::Window SearchTree(Display* display, ::Window parent, Atom property, const char* className, int depth)
+{
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (HasClass(display, children[i], property, className))
+            found = children[i];
+        else if (depth > 1)
+            found = SearchTree(display, children[i], property, className, depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+void TagWindowClass(SDL_Window* window, const char* className)
+{
+    if (!VideoIsX11() || !window || !className)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    Atom property = XInternAtom(display, classProperty, False);
+    XChangeProperty(display, info.info.x11.window, property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(className), static_cast<int>(std::strlen(className)));
+    XFlush(display);
+}
+
+unsigned long FindForeignWindowByClass(const char* className)
+{
+    if (!className)
+        return 0;
+    ::Window found = 0;
+    QuietRequest([&](Display* display) {
+        Atom property = XInternAtom(display, classProperty, True);
+        if (property == None)
+            return false;
+        found = SearchTree(display, DefaultRootWindow(display), property, className, 3);
+        return found != 0;
+    });
+    return found;
+}
+
+bool RaiseForeignWindow(unsigned long xid)
+{
+    return QuietRequest([xid](Display* display) {
+        auto window = static_cast<::Window>(xid);
+        XRaiseWindow(display, window);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // from a pager: honoured by window managers
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        return true;
+    });
 }
 
 // ---- cursor ----------------------------------------------------------------------

@@ -28,6 +28,12 @@ unsigned long ForeignWindowId(HWND window);
 bool ForeignWindowExists(unsigned long xid);
 bool ForeignWindowGeometry(unsigned long xid, RECT& client, RECT& screen);
 
+// Marks an SDL window of ours with its window class, finds such a window of
+// another process by class, and brings a foreign window to the front.
+void TagWindowClass(SDL_Window* window, const char* className);
+unsigned long FindForeignWindowByClass(const char* className);
+bool RaiseForeignWindow(unsigned long xid);
+
 // Applies the cursor's show counter to SDL (after video starts).
 void ApplyCursorVisibility();
 

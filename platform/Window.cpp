@@ -560,6 +560,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         window->sdlWindow = platform::CreateSdlWindow(window.get(), fullScreen);
         if (!window->sdlWindow)
             return nullptr;
+        platform::TagWindowClass(window->sdlWindow, windowClass->name.c_str());
     }
 
     Window* record = window.release();
@@ -721,6 +722,11 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
         if (windowName && strcasecmp(window->text.c_str(), windowName) != 0)
             continue;
         return HandleOf(window);
+    }
+    // A window of another of our processes (a saver already running).
+    if (className && !IS_INTRESOURCE(className) && !windowName) {
+        if (unsigned long xid = platform::FindForeignWindowByClass(className))
+            return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(xid));
     }
     return nullptr;
 }
@@ -885,7 +891,11 @@ HWND WINAPI GetActiveWindow() { return platform::activeWindow; }
 BOOL WINAPI SetForegroundWindow(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
-    if (!window || window->IsChild())
+    if (!window) {
+        unsigned long xid = platform::ForeignWindowId(handle);
+        return xid && platform::RaiseForeignWindow(xid) ? TRUE : FALSE;
+    }
+    if (window->IsChild())
         return FALSE;
     if (window->sdlWindow && !window->foreignParent)
         SDL_RaiseWindow(window->sdlWindow);
