@@ -117,7 +117,8 @@ std::string RecordUsage(const char* program)
            "one frame per 40 ms tick, as an animated GIF that loops for ever.\n"
            "  --size WxH     window size in pixels (default 640x480)\n"
            "  --stars N      number of stars, 1 to 64 (default 10)\n"
-           "  --seed N       generator seed, 0 to 4294967295 (default: the current time)\n"
+           "  --seed N       generator seed, 0 to 4294967295 (default: RUVELIN_SEED when\n"
+           "                 set, else the current time)\n"
            "  --ticks N      number of ticks, one frame each (default 100)\n"
            "  --output FILE  the GIF to write (default stars.gif)\n";
 }
