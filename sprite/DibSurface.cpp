@@ -73,15 +73,8 @@ BYTE* TakeDib(const char* name, HGLOBAL* owned)
         return fileBlock;
     }
 
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, name, RT_BITMAP);
-    if (!resource)
-        return nullptr;
-    const DWORD size = SizeofResource(module, resource);
-    BYTE* data = static_cast<BYTE*>(LockResource(LoadResource(module, resource)));
-    if (!data || !FitsSurfaceLayout(data, size))
-        return nullptr;
-    return data;
+    // The resource is used in place: read-only, and never freed.
+    return const_cast<BYTE*>(BuiltInDib(name));
 }
 
 } // namespace
@@ -202,8 +195,16 @@ void DibSurface::CreateBlank(std::int32_t newWidth, std::int32_t newHeight)
 
 void DibSurface::Load(const char* name)
 {
+    HGLOBAL owned = nullptr;
+    BYTE* loaded = TakeDib(name, &owned);
+    Adopt(loaded);
+    ownedMemory = owned;
+}
+
+void DibSurface::Adopt(BYTE* unownedBlock)
+{
     Release();
-    block = TakeDib(name, &ownedMemory);
+    block = unownedBlock;
     if (block) {
         header = reinterpret_cast<BITMAPINFOHEADER*>(block);
         width = header->biWidth;

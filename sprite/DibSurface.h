@@ -33,6 +33,10 @@ public:
     // The bitmap of that name (a file, else the program's resource); empty when none fits.
     void Load(const char* name);
 
+    // Takes a block in the surface layout that the surface does not own (a
+    // resource, used in place), or none.
+    void Adopt(BYTE* unownedBlock);
+
     // Copies this surface's size of `other` at (x, y), clipped to `other`, to this
     // surface's top-left corner.
     void SaveFrom(const DibSurface& other, std::int32_t x, std::int32_t y);

@@ -1,5 +1,7 @@
 #include "sprite/SpriteWorld.h"
 
+#include "sprite/BitmapFile.h"
+
 #include <new>
 #include <string>
 
@@ -37,11 +39,17 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
     for (std::int32_t i = 0; i < sheetCount; ++i)
         sheets[i].Load(("SPPAT_R" + std::to_string(i)).c_str());
 
-    // Without sheet 0 the canvas keeps its black colour table.
-    if (sheetCount > 0) {
-        canvas.MergeColorTable(sheets[0]);
-        canvas.CreatePalette();
-    }
+    // When sheet 0 could not be had (an unreadable replacement file), the canvas
+    // takes its colours from the built-in sheet 0, so the other sheets still show
+    // in their colours; without that too the sheet region stays black.
+    DibSurface builtInSheet;
+    const DibSurface* colourSource = &builtInSheet;
+    if (sheetCount > 0 && !sheets[0].IsEmpty())
+        colourSource = &sheets[0];
+    else
+        builtInSheet.Adopt(const_cast<BYTE*>(BuiltInDib("SPPAT_R0")));
+    canvas.MergeColorTable(*colourSource);
+    canvas.CreatePalette();
 
     sprites = new (std::nothrow) Sprite[static_cast<std::size_t>(newSpriteCount)];
     spriteCount = sprites ? newSpriteCount : 0;
