@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# End-to-end test of replacement sheets: a bitmap file named SPPAT_R0 where the
+# program's file search finds it takes the place of the built-in sheet, and an
+# unreadable one leaves the other sheets showing in the built-in colours.
+#
+#   tests/e2e/replacement.sh <native|win32|win64> <path-to-program>
+#
+# Natively the file goes to $XDG_CONFIG_HOME/ruvelin/, under Wine to the
+# program's current directory. Uses $DISPLAY when it answers, else starts its
+# own Xvfb. Prints "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
+  exit 2
+fi
+target=$1
+program=$(realpath "$2")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+case $target in
+  native) windows=0 ;;
+  win32 | win64) windows=1 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
+[ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
+
+out=$root/build/e2e-$target
+mkdir -p "$out"
+work=$(mktemp -d)
+passed=0
+failed=0
+started=()
+xvfb_pid=
+
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+
+cleanup() {
+  local p
+  for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 60 89); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
+fi
+
+export RUVELIN_SEED=20240601
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/ruvelin"
+run_dir=$work/run
+mkdir -p "$run_dir"
+if [ $windows = 1 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$root/build/library-wine}
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot -i >"$work/wineboot.log" 2>&1
+    wineserver -w
+  fi
+  sheet_dir=$run_dir
+else
+  sheet_dir=$XDG_CONFIG_HOME/ruvelin
+fi
+
+# ---- the replacement sheet -----------------------------------------------------
+
+# The built-in sheet 0 with colour entry 200 made pure red and, in each of its
+# 32 frames, a 40 x 40 square of entry 200 in place of the star.
+make_red_sheet() {
+  local sheet=$1 frame=$work/frame row
+  cp "$root/art/SPPAT_R0.bmp" "$sheet"
+  chmod u+w "$sheet"
+  printf '\x00\x00\xff\x00' | dd of="$sheet" bs=1 seek=$((54 + 4 * 200)) conv=notrunc status=none
+  # Bytes go straight to the file: the key index 10 is a newline, which a
+  # command substitution would drop.
+  for row in $(seq 0 63); do
+    if [ "$row" -ge 12 ] && [ "$row" -lt 52 ]; then
+      printf '\x0a%.0s' $(seq 12)
+      printf '\xc8%.0s' $(seq 40)
+      printf '\x0a%.0s' $(seq 12)
+    else
+      printf '\x0a%.0s' $(seq 64)
+    fi
+  done >"$frame"
+  for _ in $(seq 32); do cat "$frame"; done | dd of="$sheet" bs=1078 seek=1 conv=notrunc status=none
+}
+
+# ---- helpers ---------------------------------------------------------------------
+
+launch() {
+  if [ $windows = 1 ]; then
+    (cd "$run_dir" && exec wine "$program" "$@") >>"$work/program.log" 2>&1 &
+  else
+    (cd "$run_dir" && exec "$program" "$@") >>"$work/program.log" 2>&1 &
+  fi
+  pid=$!
+  started+=("$pid")
+}
+
+wait_exit() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    status=running
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  else
+    wait "$1"
+    status=$?
+  fi
+}
+
+screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+
+# Pixels of a screenshot that match an ImageMagick -fx condition.
+count_pixels() { convert "$1" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:; }
+yellow='r>0.4 && g>0.3 && b<0.6*g'
+red='r>0.8 && g<0.2 && b<0.2'
+
+# Takes screenshots to $1 until one has more than 200 pixels matching $2, or $3
+# seconds pass.
+wait_for() {
+  local file=$1 condition=$2 limit=$3 waited=0
+  while [ $waited -lt "$limit" ]; do
+    sleep 1
+    waited=$((waited + 1))
+    kill -0 "$pid" 2>/dev/null || return 1
+    screenshot "$file"
+    [ "$(count_pixels "$file" "$condition")" -gt 200 ] && return 0
+  done
+  return 1
+}
+
+timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
+
+# Runs /s with the sheet file in place; checks what shows and that a key ends it with 0.
+full_screen_with() {
+  local name=$1 condition=$2 what=$3 shot=$out/replacement-$1.png
+  launch /s
+  if wait_for "$shot" "$condition" "$timeout_stars"; then
+    pass "$name: /s shows $what ($(count_pixels "$shot" "$condition") pixels)"
+  else
+    fail "$name: /s shows $what" "none on screen"
+  fi
+  if kill -0 "$pid" 2>/dev/null; then
+    xdotool key space
+    wait_exit "$pid" 15
+    [ "$status" = 0 ] && pass "$name: /s ends with 0" || fail "$name: /s ends with 0" "status $status"
+  else
+    wait_exit "$pid" 1
+    fail "$name: /s keeps running" "ended with $status"
+  fi
+}
+
+# ---- cases -------------------------------------------------------------------------
+
+make_red_sheet "$sheet_dir/SPPAT_R0"
+full_screen_with red-squares "$red" "the replacement sheet's red squares"
+shot=$out/replacement-red-squares.png
+[ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -gt 200 ] &&
+  [ "$(count_pixels "$shot" "$yellow")" -gt 200 ] &&
+  pass "red-squares: the built-in sheets 1 and 2 still show as yellow stars" ||
+  fail "red-squares: the built-in sheets 1 and 2 still show as yellow stars" "no yellow beside the red"
+
+# A file that is no bitmap: sheet 0 stays empty, the others keep the built-in colours.
+printf 'not a bitmap\n' >"$sheet_dir/SPPAT_R0"
+full_screen_with unreadable "$yellow" "yellow stars from the other sheets"
+
+rm -f "$sheet_dir/SPPAT_R0"
+full_screen_with built-in "$yellow" "the built-in yellow stars"
+shot=$out/replacement-built-in.png
+[ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -le 200 ] &&
+  pass "built-in: no red squares without the file" ||
+  fail "built-in: no red squares without the file" "red pixels on screen"
+
+if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
+  echo "--- program output (tail)"
+  tail -n 20 "$work/program.log"
+fi
+echo "screenshots: $out"
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
