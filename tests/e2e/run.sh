@@ -5,7 +5,9 @@
 #
 # Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
 # under wine with $WINEPREFIX (default build/library-wine). Screenshots go to
-# build/e2e-<target>/. Prints "N passed, N failed" last; exits nonzero on failure.
+# e2e-<target>/ beside the program (or $E2E_OUTPUT), so runs against different
+# builds never share a folder. Prints "N passed, N failed" last; exits nonzero
+# on failure.
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -22,7 +24,7 @@ case $target in
 esac
 [ -x "$program" ] || [ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
 
-out=$root/build/e2e-$target
+out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
@@ -128,18 +130,20 @@ lit_share() {
 
 # Takes screenshots to $1 until one shows stars (in region $2) or $3 seconds pass.
 wait_for_stars() {
-  local file=$1 region=${2:-} limit=$3 waited=0
+  local file=$1 region=${2:-} limit=$3 waited=0 count
   while [ $waited -lt "$limit" ]; do
     sleep 1
     waited=$((waited + 1))
     kill -0 "$pid" 2>/dev/null || return 1
     screenshot "$file"
-    [ "$(yellow_pixels "$file" "$region")" -gt 200 ] && return 0
+    count=$(yellow_pixels "$file" "$region")
+    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] && return 0
   done
   return 1
 }
 
-less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# True when $1 is a number below $2 (false for an empty or failed measurement).
+less_than() { [[ $1 =~ ^[0-9.e+-]+$ ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # A plain blue X11 window at x y width height (the preview modes' parent, or a
 # backdrop the full-screen saver must cover); sets $helper_pid, $window_id and
@@ -247,7 +251,10 @@ embedded() {
   local hex
   hex=$(printf '0x%x' "$window_id")
   args=("${args[@]//@HEX@/$hex}")
-  XSCREENSAVER_WINDOW=$hex launch "${args[@]}"
+  # XScreenSaver names its window in hex; decimal works as well.
+  local env_id=$hex
+  [ "${ENV_DECIMAL:-0}" = 1 ] && env_id=$window_id
+  XSCREENSAVER_WINDOW=$env_id launch "${args[@]}"
   local shot=$out/$name.png
   if ! wait_for_stars "$shot" "$window_geometry" "$timeout_stars"; then
     fail "$name shows stars in the window" "no yellow pixels in $window_geometry"
@@ -259,7 +266,7 @@ embedded() {
   inside=$(yellow_pixels "$shot" "$window_geometry")
   all=$(yellow_pixels "$shot")
   lit=$(lit_share "$shot" "$window_geometry")
-  if [ "$inside" = "$all" ] && less_than "$lit" 0.3; then
+  if [ -n "$inside" ] && [ "$inside" = "$all" ] && less_than "$lit" 0.3; then
     pass "$name fills the window with black and stars ($inside yellow pixels, lit share $lit)"
   else
     fail "$name fills the window with black and stars" "$inside of $all yellow pixels inside, lit share $lit"
@@ -283,7 +290,9 @@ if [ $windows = 0 ]; then
   embedded preview helper /p @ID@
   embedded preview-l helper /l:@ID@
   embedded root term --root
+  ENV_DECIMAL=1 embedded root-decimal term -root
   embedded window-id helper -window-id @HEX@
+  embedded window-id-decimal helper --window-id @ID@
 else
   skip "/p into a window" "a Windows program's window handle is not an X11 window id"
 fi
