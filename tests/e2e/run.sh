@@ -192,7 +192,8 @@ full_screen_closes_on() {
   [ "$status" = 0 ] && pass "/s ends with 0 on xdotool $*" || fail "/s ends with 0 on xdotool $*" "status $status"
 }
 
-# Blue under the saver, so that a screenshot shows what it covers.
+# Blue under the saver and around the preview windows, so that a screenshot
+# shows what the saver covers.
 make_window 0 0 "$screen_width" "$screen_height" || fail "backdrop" "no test window"
 backdrop_pid=$helper_pid
 
@@ -232,9 +233,6 @@ if [ $windows = 0 ]; then
     fi
   done
 fi
-
-kill "$backdrop_pid" 2>/dev/null
-wait "$backdrop_pid" 2>/dev/null
 
 # ---- preview and XScreenSaver modes (native: the window ids are X11 ids) ---------
 
@@ -296,6 +294,9 @@ if [ $windows = 0 ]; then
 else
   skip "/p into a window" "a Windows program's window handle is not an X11 window id"
 fi
+
+kill "$backdrop_pid" 2>/dev/null
+wait "$backdrop_pid" 2>/dev/null
 
 # ---- command lines that end at once ----------------------------------------------
 
