@@ -294,8 +294,8 @@ struct ResourceImage {
 };
 std::map<HRSRC, std::unique_ptr<ResourceImage>>& ResourceImages()
 {
-    static std::map<HRSRC, std::unique_ptr<ResourceImage>> images;
-    return images;
+    static auto* images = new std::map<HRSRC, std::unique_ptr<ResourceImage>>();
+    return *images;
 }
 
 HICON LoadResourceImage(HINSTANCE instance, LPCSTR name, LPCSTR groupType)

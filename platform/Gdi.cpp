@@ -44,10 +44,12 @@ struct DeviceContext : GdiObject {
     RECT clip{};           // the window's client coordinates, when clipped
 };
 
+// The tables of this layer are never destroyed: static objects of the program
+// (the sprite world) still delete their palettes while the process exits.
 std::unordered_set<GdiObject*>& Objects()
 {
-    static std::unordered_set<GdiObject*> objects;
-    return objects;
+    static auto* objects = new std::unordered_set<GdiObject*>();
+    return *objects;
 }
 
 template <typename T> T* Find(const void* handle, Kind kind)
@@ -132,8 +134,8 @@ bool BrushColour(HBRUSH handle, COLORREF& colour)
 
 std::vector<DeviceContext*>& FreeContexts()
 {
-    static std::vector<DeviceContext*> contexts;
-    return contexts;
+    static auto* contexts = new std::vector<DeviceContext*>();
+    return *contexts;
 }
 
 HDC MakeContext(HWND window, const RECT* clip)

@@ -18,8 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 std::deque<MSG>& Queue()
 {
-    static std::deque<MSG> queue;
-    return queue;
+    static auto* queue = new std::deque<MSG>();
+    return *queue;
 }
 
 bool quitPosted = false;
@@ -36,8 +36,8 @@ struct Timer {
 };
 std::vector<Timer>& Timers()
 {
-    static std::vector<Timer> timers;
-    return timers;
+    static auto* timers = new std::vector<Timer>();
+    return *timers;
 }
 UINT_PTR nextThreadTimerId = 0x7FFF;
 

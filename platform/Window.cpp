@@ -16,27 +16,29 @@
 namespace platform {
 namespace {
 
+// The tables of this layer are never destroyed, so that static objects of the
+// program may still call it while the process exits.
 std::deque<WindowClass>& Classes()
 {
-    static std::deque<WindowClass> classes;
-    return classes;
+    static auto* classes = new std::deque<WindowClass>();
+    return *classes;
 }
 
 // Live records in creation order, and a set for checking handles.
 std::vector<Window*>& WindowList()
 {
-    static std::vector<Window*> windows;
-    return windows;
+    static auto* windows = new std::vector<Window*>();
+    return *windows;
 }
 std::unordered_set<Window*>& WindowSet()
 {
-    static std::unordered_set<Window*> windows;
-    return windows;
+    static auto* windows = new std::unordered_set<Window*>();
+    return *windows;
 }
 std::vector<Window*>& Graveyard()
 {
-    static std::vector<Window*> windows;
-    return windows;
+    static auto* windows = new std::vector<Window*>();
+    return *windows;
 }
 
 int procedureDepth = 0;
