@@ -1,6 +1,7 @@
 #include "saver/Random.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -41,7 +42,11 @@ std::int32_t RandomRaw()
 
 std::int32_t RandomUpTo(std::int32_t n)
 {
-    const double scale = 1.0 / 32767.0;
-    const double r = RandomRaw();
-    return static_cast<std::int32_t>(r * n * scale);
+    // The integer part of r x n x (1 / 32767) in double precision equals the
+    // integer quotient of r x n by 32767 for every n >= 0; the quotient is used
+    // because the x87 unit of 32-bit x86 keeps the product in extended precision
+    // and would give n - 1 where it should give n. Negative n, which the star
+    // field never passes, truncates toward zero like the product.
+    const std::int64_t r = RandomRaw();
+    return static_cast<std::int32_t>(r * n / 32767);
 }

@@ -1,0 +1,167 @@
+// The saver procedure in a real window: creation, timer messages, destruction,
+// and what the window shows after a number of ticks, compared pixel for pixel
+// with an independent drawing of the star records.
+#include "SaverTestSupport.h"
+#include "TestEnvironment.h"
+#include "saver/StarCount.h"
+#include "saver/StarField.h"
+#include "scrnsave/ScreenSaver.h"
+#include "sprite/SpriteWorld.h"
+#include "sprite/TestWindow.h"
+#include "support/WindowPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class SaverWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RebuildWorld();
+        SetTestEnvironment("RUVELIN_SEED", "20240607");
+    }
+    void TearDown() override
+    {
+        UnsetTestEnvironment("RUVELIN_SEED");
+        StoreEventFreq(nullptr);
+    }
+};
+
+std::vector<StarMotion> Records()
+{
+    return std::vector<StarMotion>(StarMotions, StarMotions + StarCount);
+}
+
+bool SameRecords(const std::vector<StarMotion>& a, const std::vector<StarMotion>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(StarMotion)) == 0;
+}
+
+// A bitmap resource read directly: its header, colour table and pixel rows.
+struct Sheet {
+    const BITMAPINFOHEADER* header = nullptr;
+    const RGBQUAD* colours = nullptr;
+    const BYTE* pixels = nullptr;
+
+    explicit Sheet(const char* name)
+    {
+        HMODULE module = GetModuleHandleA(nullptr);
+        HRSRC resource = FindResourceA(module, name, RT_BITMAP);
+        const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+        header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+        colours = reinterpret_cast<const RGBQUAD*>(data + 40);
+        pixels = data + 40 + 256 * 4;
+    }
+    BYTE At(int x, int y) const { return pixels[(header->biHeight - 1 - y) * header->biWidth + x]; }
+};
+
+// What the window must show: black, and every star's 64 x 64 frame at its
+// centre with the key index left out, star 0 on top, in sheet 0's colours.
+std::vector<std::uint32_t> ReferencePicture(int width, int height)
+{
+    static const Sheet sheets[3] = {Sheet("SPPAT_R0"), Sheet("SPPAT_R1"), Sheet("SPPAT_R2")};
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height, 0);
+    for (int i = StarCount - 1; i >= 0; --i) {
+        const StarMotion& star = StarMotions[i];
+        const int sheet = star.frame < 32 ? 0 : star.frame < 38 ? 1 : 2;
+        const int cellTop = 64 * (star.frame - (sheet == 0 ? 0 : sheet == 1 ? 32 : 38));
+        const int left = star.x / 16 - 32, top = star.y / 16 - 32;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int px = left + x, py = top + y;
+                if (px < 0 || py < 0 || px >= width || py >= height)
+                    continue;
+                const BYTE value = sheets[sheet].At(x, cellTop + y);
+                if (value == 10)
+                    continue;
+                const RGBQUAD& colour = sheets[0].colours[value];
+                picture[static_cast<std::size_t>(py) * width + px] =
+                    std::uint32_t{colour.rgbRed} << 16 | std::uint32_t{colour.rgbGreen} << 8 | colour.rgbBlue;
+            }
+    }
+    return picture;
+}
+
+int CountDifferences(const test::WindowPixels& shown, const std::vector<std::uint32_t>& expected)
+{
+    int differences = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (shown.pixels[i] != expected[i])
+            ++differences;
+    return differences;
+}
+
+} // namespace
+
+TEST_F(SaverWindow, CreationTimerMessagesAndDestruction)
+{
+    StoreEventFreq("5");
+    TestWindow window(300, 200, SaverProc, false);
+    ASSERT_NE(window.Handle(), nullptr);
+    EXPECT_EQ(ClientWidth, 300);
+    EXPECT_EQ(ClientHeight, 200);
+    EXPECT_EQ(StarCount, 5);
+    EXPECT_EQ(TimerId, 1);
+    ASSERT_NE(StarMotions, nullptr);
+    EXPECT_EQ(World.spriteCount, 5);
+    EXPECT_EQ(World.canvas.width, 300);
+
+    // Another timer identifier is consumed and changes nothing.
+    const std::vector<StarMotion> before = Records();
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_TIMER, 2, 0), 0);
+    EXPECT_TRUE(SameRecords(Records(), before));
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_TIMER, 1, 0), 0);
+    EXPECT_FALSE(SameRecords(Records(), before));
+
+    // Everything else goes to the default saver procedure, whose result comes back.
+    LastDefaultMessage = 0;
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_USER + 7, 42, 0), DefaultResult);
+    EXPECT_EQ(LastDefaultMessage, UINT{WM_USER + 7});
+    EXPECT_EQ(LastDefaultWParam, WPARAM{42});
+
+    DestroyWindow(window.Handle());
+    EXPECT_EQ(StarMotions, nullptr);
+    MSG message;
+    bool quit = false;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        if (message.message == WM_QUIT) {
+            quit = true;
+            EXPECT_EQ(message.wParam, WPARAM{0});
+        }
+    EXPECT_TRUE(quit);
+    // The sprite world outlives the window.
+    EXPECT_EQ(World.spriteCount, 5);
+}
+
+TEST_F(SaverWindow, WindowShowsExactlyTheStarsAfterEachTick)
+{
+    constexpr int width = 320, height = 240;
+    StoreEventFreq("12");
+    TestWindow window(width, height, SaverProc, true);
+    ASSERT_NE(window.Handle(), nullptr);
+    ASSERT_EQ(StarCount, 12);
+
+    // Nothing is drawn before the first tick.
+    test::WindowPixels shown;
+    ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    EXPECT_EQ(CountDifferences(shown, std::vector<std::uint32_t>(width * height, 0)), 0);
+
+    for (int tick = 1; tick <= 60; ++tick) {
+        SendMessageA(window.Handle(), WM_TIMER, 1, 0);
+        if (tick % 10 != 1)
+            continue;
+        ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+        const std::vector<std::uint32_t> expected = ReferencePicture(width, height);
+        EXPECT_EQ(CountDifferences(shown, expected), 0) << "after tick " << tick;
+        // Stars are on the picture, so the comparison is not of two black fields.
+        if (tick == 1) {
+            EXPECT_NE(CountDifferences(shown, std::vector<std::uint32_t>(width * height, 0)), 0);
+        }
+    }
+}

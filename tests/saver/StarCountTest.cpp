@@ -1,0 +1,28 @@
+// The star count read from the profile.
+#include "SaverTestSupport.h"
+#include "saver/StarCount.h"
+
+#include <gtest/gtest.h>
+
+TEST(StarCountProfile, SectionIsString1007)
+{
+    EXPECT_EQ(ProfileSection(), "Screen Saver.Ruvelin");
+}
+
+TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
+{
+    const struct {
+        const char* stored; // null: no key
+        int expected;
+    } cases[] = {
+        {nullptr, 10}, {"1", 1}, {"64", 64}, {"10", 10}, {"33", 33}, {"0", 16},
+        {"-5", 16},    {"65", 16}, {"1000", 16}, {"many", 16},
+    };
+    for (const auto& c : cases) {
+        StoreEventFreq(c.stored);
+        StarCount = -99;
+        ReadStarCount();
+        EXPECT_EQ(StarCount, c.expected) << (c.stored ? c.stored : "(no key)");
+    }
+    StoreEventFreq(nullptr);
+}

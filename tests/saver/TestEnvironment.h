@@ -1,0 +1,6 @@
+// Environment variables for tests, set in the C runtime's own environment so
+// that getenv sees them.
+#pragma once
+
+void SetTestEnvironment(const char* name, const char* value);
+void UnsetTestEnvironment(const char* name);

@@ -1,0 +1,13 @@
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+
+void SetTestEnvironment(const char* name, const char* value)
+{
+    setenv(name, value, 1);
+}
+
+void UnsetTestEnvironment(const char* name)
+{
+    unsetenv(name);
+}

@@ -1,0 +1,14 @@
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+
+void SetTestEnvironment(const char* name, const char* value)
+{
+    _putenv_s(name, value);
+}
+
+void UnsetTestEnvironment(const char* name)
+{
+    // An empty value removes the variable from the runtime's environment.
+    _putenv_s(name, "");
+}
