@@ -44,10 +44,13 @@ XErrorHandler sdlErrorHandler = nullptr;
 
 // SDL's connection draws into foreign windows that may vanish at any moment;
 // Xlib's default handler would end the process on the first request that
-// names a window already gone.
+// names a window already gone. SDL also selects button events on a foreign
+// window, which fails with BadAccess when its owner has selected them: the
+// window is still drawn into.
 int LenientErrorHandler(Display* display, XErrorEvent* error)
 {
     switch (error->error_code) {
+    case BadAccess:
     case BadWindow:
     case BadDrawable:
     case BadMatch:

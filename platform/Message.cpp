@@ -429,12 +429,14 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
     for (;;) {
         if (platform::TakeMessage(message, window, filterMin, filterMax, true))
             return message->message == WM_QUIT ? FALSE : TRUE;
-        int wait = platform::WaitMilliseconds();
+        // Nothing for this filter: at least a millisecond's sleep, since a due
+        // timer that the filter leaves out would otherwise make this spin.
+        int wait = std::max(1, platform::WaitMilliseconds());
         if (platform::VideoReady()) {
             SDL_Event event;
-            if (wait > 0 && SDL_WaitEventTimeout(&event, wait))
+            if (SDL_WaitEventTimeout(&event, wait))
                 platform::TranslateEvent(event);
-        } else if (wait > 0) {
+        } else {
             SDL_Delay(static_cast<Uint32>(wait));
         }
     }
