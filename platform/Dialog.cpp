@@ -419,6 +419,13 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
+int WINAPI GetDlgCtrlID(HWND window)
+{
+    if (!IsOwnWindow(window) || !(WindowStyle(window) & WS_CHILD))
+        return 0;
+    return WindowId(window);
+}
+
 BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
 {
     HWND control = GetDlgItem(dialog, id);

@@ -58,7 +58,10 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     }
     case WM_HSCROLL: {
         HWND control = reinterpret_cast<HWND>(lParam);
-        if (GetWindowWord(control, GWW_ID) == ScrollBarId)
+        // The sender's identifier. GetWindowWord(control, GWW_ID), the 16-bit
+        // way, fails on Wine (ERROR_INVALID_INDEX, result 0) and would leave
+        // the scroll bar dead there.
+        if (GetDlgCtrlID(control) == ScrollBarId)
             Scroll(dialog, control, wParam);
         return FALSE;
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,12 @@ struct OpeningCase {
     int shown;
 };
 
+void PrintTo(const OpeningCase& openingCase, std::ostream* out)
+{
+    *out << (openingCase.stored ? "\"" + *openingCase.stored + "\"" : std::string("no key")) << " shows "
+         << openingCase.shown;
+}
+
 class OpeningCount : public ConfigDialogTest, public testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(OpeningCount, ShowsTheStoredCountInTheTextAndOnTheThumb)
@@ -167,6 +174,8 @@ struct ScrollCase {
     std::vector<Step> actions; // each is followed by an observation
     std::vector<int> counts;   // the count after each action
 };
+
+void PrintTo(const ScrollCase& scrollCase, std::ostream* out) { *out << scrollCase.name; }
 
 class ScrollActions : public ConfigDialogTest, public testing::WithParamInterface<ScrollCase> {};
 
@@ -239,6 +248,8 @@ struct ClosingCase {
     Step closer;
     bool writes;
 };
+
+void PrintTo(const ClosingCase& closingCase, std::ostream* out) { *out << closingCase.name; }
 
 class Closing : public ConfigDialogTest, public testing::WithParamInterface<ClosingCase> {};
 
