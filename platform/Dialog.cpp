@@ -184,6 +184,12 @@ LRESULT CALLBACK DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_NCDESTROY:
         Forget(dialog);
         return 0;
+    case WM_DESTROY:
+        // Destroyed without EndDialog (the process is being terminated): the
+        // modal loop may be waiting for input and must notice.
+        if (!state->ended)
+            PostMessageA(nullptr, WM_NULL, 0, 0);
+        break;
     default:
         break;
     }
@@ -361,6 +367,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND par
         ShowWindow(dialog, SW_SHOW);
 
     bool quit = false;
+    bool failed = false;
     int quitCode = 0;
     while (!state.ended && IsWindow(dialog)) {
         MSG message{};
@@ -370,8 +377,10 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND par
             quitCode = static_cast<int>(message.wParam);
             break;
         }
-        if (got == -1)
+        if (got == -1) {
+            failed = true;
             break;
+        }
         if (HandleDialogKey(dialog, message))
             continue;
         TranslateMessage(&message);
@@ -381,7 +390,8 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND par
     // The owner comes back before the dialog goes, so that it gets the activation.
     if (state.ownerDisabled && IsWindow(state.owner))
         EnableWindow(state.owner, TRUE);
-    const INT_PTR result = state.ended ? state.result : (quit ? 0 : -1);
+    // A dialog destroyed from outside, or ended by WM_QUIT, gives 0.
+    const INT_PTR result = state.ended ? state.result : (failed ? -1 : 0);
     if (IsWindow(dialog))
         DestroyWindow(dialog);
     Forget(dialog);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -93,6 +94,64 @@ bool FindJapaneseSans(FontFile& file)
     return found;
 }
 
+// The vertical metrics Windows takes a character height from: the font's
+// units per em (table 'head') and its usWinAscent and usWinDescent (table
+// 'OS/2'). False when the file is not a TrueType or OpenType font with both.
+struct WinMetrics {
+    int unitsPerEm = 0;
+    int winAscent = 0;
+    int winDescent = 0;
+};
+
+bool ReadWinMetrics(const FontFile& file, WinMetrics& metrics)
+{
+    std::ifstream in(file.path, std::ios::binary);
+    auto read = [&in](std::uint32_t offset, unsigned char* bytes, std::size_t count) {
+        in.seekg(offset);
+        in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(in.gcount()) == count;
+    };
+    auto u16 = [](const unsigned char* at) { return static_cast<std::uint32_t>((at[0] << 8) | at[1]); };
+    auto u32 = [](const unsigned char* at) {
+        return (static_cast<std::uint32_t>(at[0]) << 24) | (static_cast<std::uint32_t>(at[1]) << 16) |
+               (static_cast<std::uint32_t>(at[2]) << 8) | at[3];
+    };
+
+    unsigned char header[12];
+    if (!in || !read(0, header, sizeof header))
+        return false;
+    std::uint32_t directory = 0;
+    if (std::memcmp(header, "ttcf", 4) == 0) {
+        // A collection: the offset of the indexed font's own table directory.
+        const std::uint32_t count = u32(header + 8);
+        unsigned char offset[4];
+        if (file.index < 0 || static_cast<std::uint32_t>(file.index) >= count ||
+            !read(12 + 4 * static_cast<std::uint32_t>(file.index), offset, sizeof offset))
+            return false;
+        directory = u32(offset);
+        if (!read(directory, header, sizeof header))
+            return false;
+    }
+    const std::uint32_t tables = u16(header + 4);
+    std::uint32_t headOffset = 0, os2Offset = 0;
+    for (std::uint32_t i = 0; i < tables && i < 256; ++i) {
+        unsigned char record[16];
+        if (!read(directory + 12 + 16 * i, record, sizeof record))
+            return false;
+        if (std::memcmp(record, "head", 4) == 0)
+            headOffset = u32(record + 8);
+        else if (std::memcmp(record, "OS/2", 4) == 0)
+            os2Offset = u32(record + 8);
+    }
+    unsigned char unitsPerEm[2], win[4];
+    if (!headOffset || !os2Offset || !read(headOffset + 18, unitsPerEm, 2) || !read(os2Offset + 74, win, 4))
+        return false;
+    metrics.unitsPerEm = static_cast<int>(u16(unitsPerEm));
+    metrics.winAscent = static_cast<int>(u16(win));
+    metrics.winDescent = static_cast<int>(u16(win + 2));
+    return metrics.unitsPerEm > 0;
+}
+
 int MulDivRounded(int value, int numerator, int denominator)
 {
     if (denominator == 0)
@@ -160,8 +219,16 @@ DialogFont* DialogFont::Find(const std::string& faceName, int pointSize, int dpi
     std::unique_ptr<DialogFont> font(new DialogFont);
     font->font_ = opened;
     font->file_ = file.path;
-    font->ascent_ = TTF_FontAscent(opened);
-    font->height_ = TTF_FontAscent(opened) - TTF_FontDescent(opened);
+    // The character height as Windows reports it (tmHeight): the rounded
+    // Windows ascent and descent at this size; SDL_ttf's own as a fallback.
+    WinMetrics metrics;
+    if (ReadWinMetrics(file, metrics)) {
+        font->ascent_ = MulDivRounded(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
+        font->height_ = font->ascent_ + MulDivRounded(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
+    } else {
+        font->ascent_ = TTF_FontAscent(opened);
+        font->height_ = TTF_FontAscent(opened) - TTF_FontDescent(opened);
+    }
     int width = 0, height = 0;
     TTF_SizeUTF8(opened, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
     font->baseX_ = std::max(1, (width / 26 + 1) / 2);
@@ -203,7 +270,9 @@ void DialogFont::Draw(SDL_Surface* surface, int x, int y, const std::string& tex
     SDL_Rect oldClip;
     SDL_GetClipRect(surface, &oldClip);
     SDL_SetClipRect(surface, &clip);
-    SDL_Rect target{x, y, rendered->w, rendered->h};
+    // The rendered line has SDL_ttf's ascent above its baseline; Windows puts
+    // the baseline at its own ascent below the top.
+    SDL_Rect target{x, y + ascent_ - TTF_FontAscent(font_), rendered->w, rendered->h};
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(rendered, nullptr, surface, &target);
     SDL_SetClipRect(surface, &oldClip);
