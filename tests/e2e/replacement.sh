@@ -157,7 +157,8 @@ full_screen_with() {
     fail "$name: /s shows $what" "none on screen"
   fi
   if kill -0 "$pid" 2>/dev/null; then
-    xdotool key space
+    # A click reaches the full-screen window without waiting for keyboard focus.
+    xdotool click 1
     wait_exit "$pid" 15
     [ "$status" = 0 ] && pass "$name: /s ends with 0" || fail "$name: /s ends with 0" "status $status"
   else
@@ -187,6 +188,7 @@ shot=$out/replacement-built-in.png
   pass "built-in: no red squares without the file" ||
   fail "built-in: no red squares without the file" "red pixels on screen"
 
+cp "$work/program.log" "$out/replacement-program.log" 2>/dev/null
 if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
   echo "--- program output (tail)"
   tail -n 20 "$work/program.log"
