@@ -42,15 +42,22 @@ bool MovedTooFar(HWND window, LPARAM position)
 
 LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE || message == WM_DESTROY) {
+    switch (message) {
+    case WM_NCCREATE:
         if (mouseStart.window == window)
             mouseStart = {};
-        if (message == WM_DESTROY) {
-            // The loop ends with the saver window, whether or not the program
-            // posts the quit message itself.
-            PostQuitMessage(0);
-            return 0;
-        }
+        break;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        // The loop ends with the saver window, whether or not the program posts
+        // the quit message itself. WM_NCDESTROY too: a preview whose parent's
+        // process dies may be destroyed without WM_DESTROY (Wine does this).
+        if (mouseStart.window == window)
+            mouseStart = {};
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
     }
     if (!IsFullScreen(window))
         return DefWindowProcA(window, message, wParam, lParam);

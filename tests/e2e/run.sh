@@ -165,6 +165,22 @@ make_window() {
   window_geometry=$3x$4+$1+$2
 }
 
+# The same, made by a Windows program under Wine (its id is a window handle);
+# sets the same variables, false when the helper was not built.
+make_windows_window() {
+  local helper
+  helper=$(dirname "$program")/tests/e2e/e2e_makewindow.exe
+  [ -f "$helper" ] || return 1
+  rm -f "$work/window-id"
+  wine "$helper" "$@" >"$work/window-id" 2>>"$work/program.log" &
+  helper_pid=$!
+  started+=("$helper_pid")
+  for _ in $(seq 300); do [ -s "$work/window-id" ] && break; sleep 0.1; done
+  window_id=$(head -n 1 "$work/window-id" | tr -d '\r')
+  [ -n "$window_id" ] || return 1
+  window_geometry=$3x$4+$1+$2
+}
+
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
 
 # ---- full screen -----------------------------------------------------------------
@@ -292,7 +308,28 @@ if [ $windows = 0 ]; then
   embedded window-id helper -window-id @HEX@
   embedded window-id-decimal helper --window-id @ID@
 else
-  skip "/p into a window" "a Windows program's window handle is not an X11 window id"
+  # Wine shows nothing that one process draws into another's window, so only
+  # the life of the preview is checked here: it runs while its window lives and
+  # ends with 0 when the window's process goes.
+  if make_windows_window 100 80 400 300; then
+    launch /p "$window_id"
+    sleep 5
+    screenshot "$out/preview.png"
+    if kill -0 "$pid" 2>/dev/null; then
+      pass "/p runs inside a Windows window"
+      kill "$helper_pid"
+      wait "$helper_pid" 2>/dev/null
+      wait_exit "$pid" 15
+      [ "$status" = 0 ] && pass "/p ends with 0 when its window goes" ||
+        fail "/p ends with 0 when its window goes" "status $status"
+    else
+      wait_exit "$pid" 1
+      fail "/p runs inside a Windows window" "ended at once with $status"
+    fi
+  else
+    skip "/p into a window" "no Windows window helper (tests/e2e/e2e_makewindow.exe) beside the program"
+  fi
+  skip "/p pixels" "Wine does not show one process's drawing in another's window"
 fi
 
 kill "$backdrop_pid" 2>/dev/null

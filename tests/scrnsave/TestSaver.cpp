@@ -13,7 +13,7 @@ LRESULT CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 {
     if (message == WM_CLOSE)
         ++closeCount;
-    if (message == WM_DESTROY)
+    if (message == WM_DESTROY || message == WM_NCDESTROY)
         return 0;
     return DefSaverProc(window, message, wParam, lParam);
 }

@@ -1,6 +1,6 @@
 // The program's side of the library, as the tests supply it: a SaverProc that
-// counts WM_CLOSE and hands everything but WM_DESTROY to DefSaverProc (so the
-// test process gets no quit message).
+// counts WM_CLOSE and hands everything but WM_DESTROY and WM_NCDESTROY to
+// DefSaverProc (so the test process gets no quit message).
 #pragma once
 
 #include "platform/win32.h"
