@@ -142,7 +142,7 @@ TEST_P(BitmapFileLoad, GivesTheFilesPictureOrNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BitmapFileLoad, ::testing::ValuesIn(FileCases),
+INSTANTIATE_TEST_SUITE_P(BitmapFiles, BitmapFileLoad, ::testing::ValuesIn(FileCases),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 class BitmapFileWorld : public ::testing::Test {
