@@ -13,8 +13,7 @@ constexpr int MouseMoveTolerance = 4;
 // WM_MOUSEMOVE when they appear under the cursor, and some drivers repeat one
 // without motion, so the distance counts from that first report.
 struct MouseStart {
-    HWND window = nullptr;
-    bool seen = false;
+    HWND window = nullptr; // none seen yet
     int x = 0;
     int y = 0;
 };
@@ -29,8 +28,8 @@ bool MovedTooFar(HWND window, LPARAM position)
 {
     const int x = static_cast<short>(LOWORD(position));
     const int y = static_cast<short>(HIWORD(position));
-    if (mouseStart.window != window || !mouseStart.seen) {
-        mouseStart = {window, true, x, y};
+    if (mouseStart.window != window) {
+        mouseStart = {window, x, y};
         return false;
     }
     const int dx = x > mouseStart.x ? x - mouseStart.x : mouseStart.x - x;
@@ -55,7 +54,7 @@ LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (mouseStart.window == window)
             mouseStart = {};
         PostQuitMessage(0);
-        return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         break;
     }

@@ -83,8 +83,10 @@ int RunPreview(HWND parent)
     return 0;
 }
 
-// Only the Windows 95 family keeps a screen saver password, in its password
-// provider; NT locks the workstation instead and Linux has neither.
+// Only the Windows 95 family keeps a screen saver password; NT locks the
+// workstation instead and Linux has neither, so elsewhere A is refused. The
+// password provider of the 95 family is a DLL this library does not load: there
+// A ends quietly, leaving the password as it was.
 int ChangePassword()
 {
     if (!IsWindows95Family())
