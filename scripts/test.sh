@@ -74,7 +74,7 @@ run_wine() {
   for exe in $(find "$dir" -name '*_tests.exe' -type f | sort); do
     base=$(basename "$exe" .exe)
     out=$log_dir/$name-$base.log
-    (cd "$(dirname "$exe")" && timeout 900 wine "$exe" --gtest_color=no) >"$out" 2>&1
+    (cd "$(dirname "$exe")" && timeout 900 wine "$root/$exe" --gtest_color=no) >"$out" 2>&1
     p=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$out" | sed -E 's/[^0-9]*([0-9]+).*/\1/' | tail -n 1)
     f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$out" | sed -E 's/[^0-9]*([0-9]+).*/\1/' | tail -n 1)
     if [ -z "$p" ] && [ -z "$f" ]; then tail -n 30 "$out"; count 0 1 "$name $base (no summary)"; continue; fi
