@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# End-to-end tests of the configuration dialog of the real program on an X
+# display: /c and an empty command line show it, clicks on the scroll bar
+# change the count, Enter and Escape store it and end the process with 1, a
+# second dialog and the next /s run use it.
+#
+#   tests/e2e/dialog.sh <native|win32|win64> <path-to-program>
+#
+# Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
+# under wine with $WINEPREFIX (default build/dialog-wine), in a Japanese locale
+# (the dialog's texts are Japanese and the program uses the ANSI functions), and
+# with IPAPGothic standing in for the dialog's face, as natively. Screenshots go
+# to e2e-<target>/ beside the program (or $E2E_OUTPUT). Prints
+# "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
+  exit 2
+fi
+target=$1
+program=$(realpath "$2")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+case $target in
+  native) windows=0 ;;
+  win32 | win64) windows=1 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
+[ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
+
+out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
+mkdir -p "$out"
+rm -f "$out"/dialog-*.png
+work=$(mktemp -d)
+passed=0
+failed=0
+started=()
+xvfb_pid=
+profile=
+profile_backup=
+
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  if [ -n "$profile" ]; then
+    if [ -n "$profile_backup" ]; then cp "$profile_backup" "$profile"; else rm -f "$profile"; fi
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the display and the profile -------------------------------------------------
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 60 89); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
+fi
+
+export RUVELIN_SEED=20240601
+if [ $windows = 1 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$root/build/dialog-wine}
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot -i >"$work/wineboot.log" 2>&1
+    wineserver -w
+  fi
+  LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+    /d IPAPGothic /f >"$work/reg.log" 2>&1
+  profile=$WINEPREFIX/drive_c/windows/CONTROL.INI
+  if [ -f "$profile" ]; then
+    profile_backup=$work/CONTROL.INI.saved
+    cp "$profile" "$profile_backup"
+  fi
+else
+  export XDG_CONFIG_HOME=$work/config
+  mkdir -p "$XDG_CONFIG_HOME"
+  profile=$XDG_CONFIG_HOME/ruvelin/CONTROL.INI
+fi
+rm -f "$profile"
+
+# ---- helpers ---------------------------------------------------------------------
+
+launch() {
+  if [ $windows = 1 ]; then
+    LC_ALL=ja_JP.UTF-8 wine "$program" "$@" >>"$work/program.log" 2>&1 &
+  else
+    "$program" "$@" >>"$work/program.log" 2>&1 &
+  fi
+  pid=$!
+  started+=("$pid")
+}
+
+# Waits up to $2 seconds for process $1 to end; sets $status (or "running").
+wait_exit() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    status=running
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  else
+    wait "$1"
+    status=$?
+  fi
+}
+
+# The visible window whose name is the dialog's caption (xdotool's own name
+# search does not match Japanese names in every locale).
+find_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = '設定' ]; then
+      echo "$window"
+      return
+    fi
+  done
+}
+
+# Waits for the dialog's window ("設定"); sets $dialog and its client geometry
+# $dx $dy $dw $dh. False after 30 s.
+wait_dialog() {
+  local waited=0 geometry
+  dialog=
+  while [ $waited -lt 300 ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    dialog=$(find_dialog)
+    if [ -n "$dialog" ]; then
+      geometry=$(xdotool getwindowgeometry "$dialog" 2>/dev/null)
+      dx=$(sed -nE 's/.*Position: ([0-9-]+),([0-9-]+).*/\1/p' <<<"$geometry")
+      dy=$(sed -nE 's/.*Position: ([0-9-]+),([0-9-]+).*/\2/p' <<<"$geometry")
+      dw=$(sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1/p' <<<"$geometry")
+      dh=$(sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\2/p' <<<"$geometry")
+      if [ -n "$dw" ] && [ "$dw" -gt 50 ]; then
+        sleep 1 # painted
+        return 0
+      fi
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+# Dialog units to screen pixels, from the window's size (107 x 99 units).
+ux() { echo $((dx + ($1 * dw + 53) / 107)); }
+uy() { echo $((dy + ($1 * dh + 49) / 99)); }
+
+screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+dialog_shot() { xwd -root -silent | convert xwd:- -crop "${dw}x${dh}+${dx}+${dy}" +repage "png:$1"; }
+
+# The pixels of the count (control 105: 90,44 13x8 units) as a checksum.
+count_pixels() {
+  local x0 y0 x1 y1
+  x0=$(ux 90); y0=$(uy 44); x1=$(ux 103); y1=$(uy 52)
+  xwd -root -silent | convert xwd:- -crop "$((x1 - x0))x$((y1 - y0))+${x0}+${y0}" +repage rgb:- | md5sum | cut -c1-32
+}
+
+focus_dialog() {
+  xdotool mousemove "$(ux 53)" "$(uy 20)"
+  xdotool windowfocus "$dialog" 2>/dev/null
+  sleep 0.3
+}
+
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.5
+}
+
+stored_count() { sed -nE 's/^EVENT_FREQ=([0-9-]+).*/\1/p' "$profile" 2>/dev/null | tr -d '\r' | head -n 1; }
+
+# ---- /c: clicks change the count, Enter stores it ----------------------------------
+
+launch /c
+if wait_dialog; then
+  pass "/c shows the dialog"
+  dialog_shot "$out/dialog-$target.png"
+  focus_dialog
+  # The scroll bar: 12,44 74x8 units; its arrows are about 16 pixels wide.
+  bar_left=$(ux 12); bar_right=$(ux 86); bar_middle=$(uy 48)
+  before=$(count_pixels)
+  click_at $((bar_right - 5)) "$bar_middle"
+  after_arrow=$(count_pixels)
+  [ "$before" != "$after_arrow" ] && pass "a click on the right arrow changes the number shown" ||
+    fail "a click on the right arrow changes the number shown" "the count looks the same"
+  click_at $((bar_right - 22)) "$bar_middle"
+  after_trough=$(count_pixels)
+  [ "$after_trough" != "$after_arrow" ] && pass "a click on the trough changes the number shown" ||
+    fail "a click on the trough changes the number shown" "the count looks the same"
+  dialog_shot "$out/dialog-$target-12.png"
+  focus_dialog
+  xdotool key Return
+  wait_exit "$pid" 15
+  check "Enter ends /c with 1" "$status" 1
+  check "Enter stores 10 + arrow + trough" "$(stored_count)" 12
+else
+  fail "/c shows the dialog" "no window named 設定"
+  wait_exit "$pid" 1
+fi
+
+# ---- no arguments: the saved count, the thumb dragged, Escape stores it ------------
+
+launch
+if wait_dialog; then
+  pass "an empty command line shows the dialog"
+  shown=$(count_pixels)
+  [ -n "${after_trough:-}" ] && [ "$shown" = "$after_trough" ] && pass "a second dialog shows the saved count" ||
+    fail "a second dialog shows the saved count" "the count differs from the one stored"
+  focus_dialog
+  # Drag the thumb of count 12 to the far left.
+  bar_left=$(ux 12); bar_right=$(ux 86); bar_middle=$(uy 48)
+  travel=$((bar_right - bar_left - 48))
+  thumb=$((bar_left + 16 + (11 * travel + 31) / 63 + 8))
+  xdotool mousemove "$thumb" "$bar_middle"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mousemove $((thumb - 20)) "$bar_middle"
+  sleep 0.2
+  xdotool mousemove $((bar_left + 2)) "$bar_middle"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+  dialog_shot "$out/dialog-$target-1.png"
+  focus_dialog
+  xdotool key Escape
+  wait_exit "$pid" 15
+  check "Escape ends the dialog with 1" "$status" 1
+  check "Escape stores the dragged count" "$(stored_count)" 1
+else
+  fail "an empty command line shows the dialog" "no window named 設定"
+  wait_exit "$pid" 1
+fi
+
+# ---- /s: the next run uses the stored count --------------------------------------
+
+# Star blobs in a screenshot: yellow pixels, grown a little so that one star
+# is one blob, counted as connected components of some size.
+star_blobs() {
+  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -morphology Dilate Disk:2 \
+    -define connected-components:verbose=true -define connected-components:area-threshold=40 \
+    -connected-components 8 null: 2>/dev/null | awk 'NR > 1 && $NF == "gray(255)" || NR > 1 && $NF == "srgb(255,255,255)" { n++ } END { print n + 0 }'
+}
+
+launch /s
+most=0
+for _ in $(seq 12); do
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || break
+  screenshot "$work/run.png"
+  n=$(star_blobs "$work/run.png")
+  [ "$n" -gt "$most" ] && most=$n
+done
+cp "$work/run.png" "$out/dialog-$target-run.png" 2>/dev/null
+check "the next /s run shows the stored number of stars" "$most" 1
+xdotool key space
+wait_exit "$pid" 15
+check "/s ends with 0 on a key" "$status" 0
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
