@@ -403,6 +403,18 @@ SDL_Window* SdlWindowOf(HWND handle)
     return owner ? owner->sdlWindow : nullptr;
 }
 
+void PressCloseBox(HWND handle)
+{
+    SDL_Window* sdlWindow = SdlWindowOf(handle);
+    if (!sdlWindow)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(sdlWindow);
+    SDL_PushEvent(&event);
+}
+
 SDL_Surface* SurfaceOf(HWND handle)
 {
     SDL_Window* sdlWindow = SdlWindowOf(handle);

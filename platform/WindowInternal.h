@@ -120,4 +120,8 @@ bool EnsureVideo();
 // bad handle or a window without a surface.
 bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& width, int& height);
 
+// Queues the window manager's close request for `window`'s SDL window, as a
+// click on its close box does.
+void PressCloseBox(HWND window);
+
 } // namespace platform

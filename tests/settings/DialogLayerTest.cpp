@@ -11,7 +11,6 @@
 #include "saver/StarCount.h"
 #include "scrnsave/ScreenSaver.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -284,11 +283,7 @@ TEST_F(DialogLayerTest, TheCloseBoxClosesWithoutWriting)
     LayerRun run;
     run.start = [](HWND dialog) {
         PostMessageA(dialog, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 104)));
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        event.window.windowID = SDL_GetWindowID(platform::SdlWindowOf(dialog));
-        SDL_PushEvent(&event);
+        platform::PressCloseBox(dialog);
     };
     RunLayer(run);
     EXPECT_EQ(run.result, 1);
