@@ -213,71 +213,72 @@ void DibSurface::Adopt(BYTE* unownedBlock)
     }
 }
 
-void DibSurface::SaveFrom(const DibSurface& other, std::int32_t x, std::int32_t y)
+namespace {
+
+// The rows that a save-under of `saveUnder`'s size at (x, y) covers in `canvas`,
+// clipped to the canvas: SaveFrom takes exactly these and RestoreTo puts them back.
+struct SaveUnderRows {
+    BYTE* inCanvas;
+    BYTE* inSaveUnder;
+    std::int64_t width, height, canvasStride, saveUnderStride;
+};
+
+bool ClipSaveUnder(const DibSurface& saveUnder, const DibSurface& canvas, std::int32_t x, std::int32_t y,
+                   SaveUnderRows& rows)
 {
-    if (!block || !other.block)
-        return;
-    std::int64_t w = width, h = height, sx = x, sy = y;
+    if (!saveUnder.block || !canvas.block)
+        return false;
+    std::int64_t w = saveUnder.width, h = saveUnder.height, sx = x, sy = y;
     if (sx < 0) {
         w += sx;
         sx = 0;
     }
-    if (sx + w > other.width)
-        w = other.width - sx;
+    if (sx + w > canvas.width)
+        w = canvas.width - sx;
     if (w <= 0)
-        return;
+        return false;
     if (sy < 0) {
         h += sy;
         sy = 0;
     }
-    if (sy + h > other.height)
-        h = other.height - sy;
+    if (sy + h > canvas.height)
+        h = canvas.height - sy;
     if (h <= 0)
+        return false;
+    rows.inCanvas = canvas.PixelAt(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy + h - 1));
+    rows.inSaveUnder = saveUnder.PixelAt(0, static_cast<std::int32_t>(h - 1));
+    if (!rows.inCanvas || !rows.inSaveUnder)
+        return false;
+    rows.width = w;
+    rows.height = h;
+    rows.canvasStride = StrideOf(canvas.header->biWidth);
+    rows.saveUnderStride = StrideOf(saveUnder.header->biWidth);
+    return true;
+}
+
+} // namespace
+
+void DibSurface::SaveFrom(const DibSurface& other, std::int32_t x, std::int32_t y)
+{
+    SaveUnderRows rows;
+    if (!ClipSaveUnder(*this, other, x, y, rows))
         return;
-    const BYTE* source = other.PixelAt(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy + h - 1));
-    BYTE* target = PixelAt(0, static_cast<std::int32_t>(h - 1));
-    if (!source || !target)
-        return;
-    const std::int64_t sourceStride = StrideOf(other.header->biWidth);
-    const std::int64_t targetStride = StrideOf(header->biWidth);
-    for (std::int64_t row = 0; row < h; ++row) {
-        std::memcpy(target, source, static_cast<std::size_t>(w));
-        source += sourceStride;
-        target += targetStride;
+    for (std::int64_t row = 0; row < rows.height; ++row) {
+        std::memcpy(rows.inSaveUnder, rows.inCanvas, static_cast<std::size_t>(rows.width));
+        rows.inCanvas += rows.canvasStride;
+        rows.inSaveUnder += rows.saveUnderStride;
     }
 }
 
 void DibSurface::RestoreTo(DibSurface& other, std::int32_t x, std::int32_t y) const
 {
-    if (!block || !other.block)
+    SaveUnderRows rows;
+    if (!ClipSaveUnder(*this, other, x, y, rows))
         return;
-    std::int64_t w = width, h = height, sx = x, sy = y;
-    if (sx < 0) {
-        w += sx;
-        sx = 0;
-    }
-    if (sx + w > other.width)
-        w = other.width - sx;
-    if (w <= 0)
-        return;
-    if (sy < 0) {
-        h += sy;
-        sy = 0;
-    }
-    if (sy + h > other.height)
-        h = other.height - sy;
-    if (h <= 0)
-        return;
-    BYTE* target = other.PixelAt(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy + h - 1));
-    const BYTE* source = PixelAt(0, static_cast<std::int32_t>(h - 1));
-    if (!source || !target)
-        return;
-    const std::int64_t sourceStride = StrideOf(header->biWidth);
-    const std::int64_t targetStride = StrideOf(other.header->biWidth);
-    for (std::int64_t row = 0; row < h; ++row) {
-        std::memcpy(target, source, static_cast<std::size_t>(w));
-        source += sourceStride;
-        target += targetStride;
+    for (std::int64_t row = 0; row < rows.height; ++row) {
+        std::memcpy(rows.inCanvas, rows.inSaveUnder, static_cast<std::size_t>(rows.width));
+        rows.inCanvas += rows.canvasStride;
+        rows.inSaveUnder += rows.saveUnderStride;
     }
 }
 
