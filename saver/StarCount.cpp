@@ -5,15 +5,10 @@
 
 std::int32_t StarCount = 16;
 
-namespace {
-constexpr UINT SectionNameId = 1007;
-constexpr int SectionNameSize = 60;
-} // namespace
-
 void ReadStarCount()
 {
-    char section[SectionNameSize] = {};
-    LoadStringA(SaverInstance, SectionNameId, section, SectionNameSize);
-    const auto value = static_cast<std::int32_t>(GetPrivateProfileIntA(section, "EVENT_FREQ", 10, "CONTROL.INI"));
+    char section[StarCountSectionSize] = {};
+    LoadStringA(SaverInstance, StarCountSectionId, section, StarCountSectionSize);
+    const auto value = static_cast<std::int32_t>(GetPrivateProfileIntA(section, StarCountKey, 10, StarCountFile));
     StarCount = value >= 1 && value <= 64 ? value : 16;
 }

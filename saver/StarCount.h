@@ -6,6 +6,13 @@
 // 1..64 once ReadStarCount has run; edited by the configuration dialog.
 extern std::int32_t StarCount;
 
+// Where the count is stored: key EVENT_FREQ of the section named by string
+// 1007 ("Screen Saver.Ruvelin", read into a buffer of 60) in CONTROL.INI.
+inline constexpr unsigned StarCountSectionId = 1007;
+inline constexpr int StarCountSectionSize = 60;
+inline constexpr char StarCountKey[] = "EVENT_FREQ";
+inline constexpr char StarCountFile[] = "CONTROL.INI";
+
 // Sets StarCount from the profile: 10 when the key is missing, 16 when the
 // stored value lies outside 1..64.
 void ReadStarCount();
