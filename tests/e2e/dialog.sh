@@ -7,76 +7,28 @@
 #   tests/e2e/dialog.sh <native|win32|win64> <path-to-program>
 #
 # Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
-# under wine with $WINEPREFIX (default build/dialog-wine), in a Japanese locale
+# under wine with $WINEPREFIX (default build/e2e-wine), in a Japanese locale
 # (the dialog's texts are Japanese and the program uses the ANSI functions), and
 # with IPAPGothic standing in for the dialog's face, as natively. Screenshots go
 # to e2e-<target>/ beside the program (or $E2E_OUTPUT). Prints
 # "N passed, N failed" last; exits nonzero on failure.
 set -uo pipefail
-
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
-  exit 2
-fi
-target=$1
-program=$(realpath "$2")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-case $target in
-  native) windows=0 ;;
-  win32 | win64) windows=1 ;;
-  *) echo "unknown target: $target" >&2; exit 2 ;;
-esac
-[ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
-
-out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
-mkdir -p "$out"
+source "$(dirname "$0")/common.bash" "$@"
 rm -f "$out"/dialog-*.png
-work=$(mktemp -d)
-passed=0
-failed=0
-started=()
-xvfb_pid=
 profile=
 profile_backup=
 
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
-check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
-
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+restore_profile() {
   if [ -n "$profile" ]; then
     if [ -n "$profile_backup" ]; then cp "$profile_backup" "$profile"; else rm -f "$profile"; fi
   fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
+cleanup_hooks+=(restore_profile)
 
-# ---- the display and the profile -------------------------------------------------
+# ---- the profile --------------------------------------------------------------------
 
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 60 89); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
-fi
-
-export RUVELIN_SEED=20240601
 if [ $windows = 1 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$root/build/dialog-wine}
-  export WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot -i >"$work/wineboot.log" 2>&1
-    wineserver -w
-  fi
+  launch_env=(LC_ALL=ja_JP.UTF-8)
   LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
     /d IPAPGothic /f >"$work/reg.log" 2>&1
   profile=$WINEPREFIX/drive_c/windows/CONTROL.INI
@@ -92,33 +44,6 @@ fi
 rm -f "$profile"
 
 # ---- helpers ---------------------------------------------------------------------
-
-launch() {
-  if [ $windows = 1 ]; then
-    LC_ALL=ja_JP.UTF-8 wine "$program" "$@" >>"$work/program.log" 2>&1 &
-  else
-    "$program" "$@" >>"$work/program.log" 2>&1 &
-  fi
-  pid=$!
-  started+=("$pid")
-}
-
-# Waits up to $2 seconds for process $1 to end; sets $status (or "running").
-wait_exit() {
-  local waited=0
-  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    status=running
-    kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  else
-    wait "$1"
-    status=$?
-  fi
-}
 
 # The visible window whose name is the dialog's caption (xdotool's own name
 # search does not match Japanese names in every locale).
@@ -161,7 +86,6 @@ wait_dialog() {
 ux() { echo $((dx + ($1 * dw + 53) / 107)); }
 uy() { echo $((dy + ($1 * dh + 49) / 99)); }
 
-screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
 dialog_shot() { xwd -root -silent | convert xwd:- -crop "${dw}x${dh}+${dx}+${dy}" +repage "png:$1"; }
 
 # The pixels of the count (control 105: 90,44 13x8 units) as a checksum.

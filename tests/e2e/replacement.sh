@@ -9,65 +9,14 @@
 # program's current directory. Uses $DISPLAY when it answers, else starts its
 # own Xvfb. Prints "N passed, N failed" last; exits nonzero on failure.
 set -uo pipefail
+source "$(dirname "$0")/common.bash" "$@"
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
-  exit 2
-fi
-target=$1
-program=$(realpath "$2")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-case $target in
-  native) windows=0 ;;
-  win32 | win64) windows=1 ;;
-  *) echo "unknown target: $target" >&2; exit 2 ;;
-esac
-[ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
-
-out=$root/build/e2e-$target
-mkdir -p "$out"
-work=$(mktemp -d)
-passed=0
-failed=0
-started=()
-xvfb_pid=
-
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
-
-cleanup() {
-  local p
-  for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 60 89); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
-fi
-
-export RUVELIN_SEED=20240601
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/ruvelin"
 run_dir=$work/run
 mkdir -p "$run_dir"
+launch_dir=$run_dir
 if [ $windows = 1 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$root/build/library-wine}
-  export WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot -i >"$work/wineboot.log" 2>&1
-    wineserver -w
-  fi
   sheet_dir=$run_dir
 else
   sheet_dir=$XDG_CONFIG_HOME/ruvelin
@@ -97,34 +46,6 @@ make_red_sheet() {
 }
 
 # ---- helpers ---------------------------------------------------------------------
-
-launch() {
-  if [ $windows = 1 ]; then
-    (cd "$run_dir" && exec wine "$program" "$@") >>"$work/program.log" 2>&1 &
-  else
-    (cd "$run_dir" && exec "$program" "$@") >>"$work/program.log" 2>&1 &
-  fi
-  pid=$!
-  started+=("$pid")
-}
-
-wait_exit() {
-  local waited=0
-  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    status=running
-    kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  else
-    wait "$1"
-    status=$?
-  fi
-}
-
-screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
 
 # Pixels of a screenshot that match an ImageMagick -fx condition.
 count_pixels() { convert "$1" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:; }

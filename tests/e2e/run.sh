@@ -4,114 +4,26 @@
 #   tests/e2e/run.sh <native|win32|win64> <path-to-program>
 #
 # Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
-# under wine with $WINEPREFIX (default build/library-wine). Screenshots go to
+# under wine with $WINEPREFIX (default build/e2e-wine). Screenshots go to
 # e2e-<target>/ beside the program (or $E2E_OUTPUT), so runs against different
 # builds never share a folder. Prints "N passed, N failed" last; exits nonzero
 # on failure.
 set -uo pipefail
+source "$(dirname "$0")/common.bash" "$@"
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
-  exit 2
-fi
-target=$1
-program=$(realpath "$2")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-case $target in
-  native) windows=0 ;;
-  win32 | win64) windows=1 ;;
-  *) echo "unknown target: $target" >&2; exit 2 ;;
-esac
-[ -x "$program" ] || [ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
-
-out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
-mkdir -p "$out"
-rm -f "$out"/*.png
-work=$(mktemp -d)
-passed=0
-failed=0
-started=()      # every process this script started, killed at exit
-xvfb_pid=
-
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
-skip() { echo "SKIP $1: $2"; }
-
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# ---- the display ---------------------------------------------------------------
-
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 60 89); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
-fi
 read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
 
-# The same star field every run, and a profile of our own (the default count).
-export RUVELIN_SEED=20240601
+# A profile of our own (the default count).
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME"
 
-if [ $windows = 1 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$root/build/library-wine}
-  export WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot -i >"$work/wineboot.log" 2>&1
-    wineserver -w
-  fi
-fi
-
 # ---- helpers ---------------------------------------------------------------------
-
-# Starts the program with the given arguments in the background; sets $pid.
-launch() {
-  if [ $windows = 1 ]; then
-    wine "$program" "$@" >>"$work/program.log" 2>&1 &
-  else
-    "$program" "$@" >>"$work/program.log" 2>&1 &
-  fi
-  pid=$!
-  started+=("$pid")
-}
-
-# Waits up to $2 seconds for process $1 to end; sets $status (or "running").
-wait_exit() {
-  local waited=0
-  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    status=running
-    kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  else
-    wait "$1"
-    status=$?
-  fi
-}
 
 # Runs the program to its end (at most 30 s); sets $status.
 run_to_end() {
   launch "$@"
   wait_exit "$pid" 30
 }
-
-screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
 
 # Pixels of a screenshot (or the part of it given as WxH+X+Y) that are star
 # yellow: red and green bright, blue well below them.

@@ -1,0 +1,105 @@
+# Shared set-up of the end-to-end scripts, sourced by each of them with the
+# script's own arguments:
+#
+#   source "$(dirname "$0")/common.bash" "$@"    # <native|win32|win64> <program>
+#
+# Sets target, program, root, windows (0 or 1), work (a private folder removed
+# at exit), out (screenshots: e2e-<target>/ beside the program, or
+# $E2E_OUTPUT), and the counters behind pass and fail. Uses $DISPLAY when it
+# answers, else starts its own Xvfb. Windows builds run under wine with
+# $WINEPREFIX (default build/e2e-wine), booted here when new.
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
+  exit 2
+fi
+target=$1
+program=$(realpath "$2")
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+case $target in
+  native) windows=0 ;;
+  win32 | win64) windows=1 ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
+[ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
+
+out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
+mkdir -p "$out"
+work=$(mktemp -d)
+passed=0
+failed=0
+started=()       # every process the script started, killed at exit
+cleanup_hooks=() # the script's own clean-up, run first at exit
+xvfb_pid=
+
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+skip() { echo "SKIP $1: $2"; }
+check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
+
+e2e_cleanup() {
+  local hook pid
+  for hook in "${cleanup_hooks[@]}"; do "$hook"; done
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 60 89); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
+fi
+
+# The same star field every run.
+export RUVELIN_SEED=20240601
+
+if [ $windows = 1 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$root/build/e2e-wine}
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot -i >"$work/wineboot.log" 2>&1
+    wineserver -w
+  fi
+fi
+
+# Starts the program with the given arguments in the background, in folder
+# $launch_dir (default: the current one) with the variables of $launch_env;
+# sets $pid.
+launch_dir=
+launch_env=()
+launch() {
+  local runner=()
+  [ $windows = 1 ] && runner=(wine)
+  (cd "${launch_dir:-.}" && exec env "${launch_env[@]}" "${runner[@]}" "$program" "$@") >>"$work/program.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+}
+
+# Waits up to $2 seconds for process $1 to end; sets $status (or "running",
+# after killing it).
+wait_exit() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    status=running
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  else
+    wait "$1"
+    status=$?
+  fi
+}
+
+screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
