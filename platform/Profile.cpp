@@ -482,10 +482,17 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
                     if (text.lines[i].kind == LineKind::Key || text.lines[i].kind == LineKind::Other)
                         last = i;
                 const ProfileLine& line = text.lines[last];
-                std::string lineEnding = line.next > line.end ? text.EndingOf(line) : ending;
+                // A last line ended by a lone CR has no line break to copy.
+                std::string lineEnding = text.EndingOf(line);
+                if (lineEnding.empty() || lineEnding.back() != '\n')
+                    lineEnding = ending;
                 bytes.insert(line.end, lineEnding + entry);
             } else {
-                if (!bytes.empty() && bytes.back() != '\n')
+                // A lone CR at the end is completed, so that it stays the
+                // last line's ending rather than joining its value.
+                if (!bytes.empty() && bytes.back() == '\r')
+                    bytes += '\n';
+                else if (!bytes.empty() && bytes.back() != '\n')
                     bytes += ending;
                 bytes += "[" + OneLine(section) + "]" + ending + entry + ending;
             }

@@ -1,0 +1,40 @@
+// Every file of the profile fuzzer's seed corpus goes through the fuzzer's own
+// steps: read keys from it, then write to it and check what each write kept.
+
+#include "KernelTestSupport.h"
+#include "ProfileExercise.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+TEST(ProfileCorpus, EveryFileReadsAndTakesWrites)
+{
+    const std::filesystem::path corpus = RUVELIN_PROFILE_CORPUS;
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::is_directory(corpus, error)) << corpus.string();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+
+#ifdef _WIN32
+    // Windows rewrites the file in its own layout: only reads and read-back count.
+    const auto checks = profileexercise::Checks::ReadBack;
+#else
+    const auto checks = profileexercise::Checks::Layout;
+#endif
+    for (const auto& file : files) {
+        kerneltest::TemporaryDirectory directory;
+        ASSERT_FALSE(directory.Path().empty());
+        const std::string input = kerneltest::ReadBytes(file.string());
+        EXPECT_EQ(profileexercise::ExerciseProfile(directory.Path().string(), input, checks), "")
+            << file.filename().string();
+    }
+}
+
+} // namespace
