@@ -97,15 +97,6 @@ RECT ClientOf(HWND window)
     return client;
 }
 
-int MulDivRounded(int value, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return 0;
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 // ---- Static ----------------------------------------------------------------------
 
 void PaintStatic(HWND window, StaticState& state)

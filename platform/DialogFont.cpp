@@ -26,18 +26,11 @@ struct FontFile {
     int index = 0;
 };
 
-// The installed file of a family, only when fontconfig's best match really has
-// that family name (fontconfig otherwise returns its default font).
-bool FindFamily(const std::string& family, FontFile& file)
+// fontconfig's best match for `pattern` (consumed), with the file of the
+// match; when `family` is given, only a match that really has that family
+// name counts (fontconfig otherwise returns its default font).
+bool MatchFont(FcPattern* pattern, const char* family, FontFile& file)
 {
-    if (!FcInit())
-        return false;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -46,14 +39,10 @@ bool FindFamily(const std::string& family, FontFile& file)
     if (!match)
         return false;
 
-    bool found = false;
+    bool found = !family;
     FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
-            found = true;
-            break;
-        }
-    }
+    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        found = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0;
     FcChar8* path = nullptr;
     if (found && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file.path = reinterpret_cast<const char*>(path);
@@ -67,31 +56,27 @@ bool FindFamily(const std::string& family, FontFile& file)
     return found;
 }
 
+// The installed file of a family.
+bool FindFamily(const std::string& family, FontFile& file)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    return MatchFont(pattern, family.c_str(), file);
+}
+
 // Any font fontconfig offers for Japanese text, the last resort.
 bool FindJapaneseSans(FontFile& file)
 {
     if (!FcInit())
         return false;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-    if (!pattern)
-        return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return false;
-    FcChar8* path = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
-        file.path = reinterpret_cast<const char*>(path);
-        int index = 0;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
-            file.index = index;
-    }
-    FcPatternDestroy(match);
-    return found;
+    return pattern && MatchFont(pattern, nullptr, file);
 }
 
 // The vertical metrics Windows takes a character height from: the font's
@@ -152,6 +137,8 @@ bool ReadWinMetrics(const FontFile& file, WinMetrics& metrics)
     return metrics.unitsPerEm > 0;
 }
 
+} // namespace
+
 int MulDivRounded(int value, int numerator, int denominator)
 {
     if (denominator == 0)
@@ -160,6 +147,8 @@ int MulDivRounded(int value, int numerator, int denominator)
     const long long half = denominator / 2;
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
+
+namespace {
 
 // Xft.dpi from the X server's resource database, 0 when there is none.
 int XftDpi()
