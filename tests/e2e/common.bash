@@ -103,3 +103,15 @@ wait_exit() {
 }
 
 screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+
+# The end of every script: the program's output when something failed, then
+# the closing line; returns the script's status.
+e2e_summary() {
+  if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
+    echo "--- program output (tail)"
+    tail -n 20 "$work/program.log"
+  fi
+  echo "screenshots: $out"
+  echo "$passed passed, $failed failed"
+  [ $failed -eq 0 ]
+}

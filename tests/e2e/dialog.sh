@@ -198,5 +198,4 @@ xdotool key space
 wait_exit "$pid" 15
 check "/s ends with 0 on a key" "$status" 0
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+e2e_summary

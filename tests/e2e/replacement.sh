@@ -110,10 +110,4 @@ shot=$out/replacement-built-in.png
   fail "built-in: no red squares without the file" "red pixels on screen"
 
 cp "$work/program.log" "$out/replacement-program.log" 2>/dev/null
-if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
-  echo "--- program output (tail)"
-  tail -n 20 "$work/program.log"
-fi
-echo "screenshots: $out"
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+e2e_summary

@@ -262,10 +262,4 @@ bad 255 /a 0
 
 # ---- summary ---------------------------------------------------------------------
 
-if [ $failed -gt 0 ] && [ -s "$work/program.log" ]; then
-  echo "--- program output (tail)"
-  tail -n 20 "$work/program.log"
-fi
-echo "screenshots: $out"
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+e2e_summary
