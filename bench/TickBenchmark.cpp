@@ -7,7 +7,7 @@
 //  - Memcpy: one plain memcpy of as many bytes as the tick's window copies write;
 //  - RowCopy: those bytes copied row by row at the places the tick writes them.
 // A tick should cost the same at every size; the whole frame grows with the area.
-#include "platform/WindowInternal.h"
+#include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "saver/StarField.h"
@@ -56,8 +56,9 @@ bool UseScene(int width, int height)
     // would be made full screen at the screen's size rather than the one asked for.
     Window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                              SaverInstance, nullptr);
-    const SDL_Surface* surface = Window ? platform::SurfaceOf(Window) : nullptr;
-    if (!surface || surface->w != width || surface->h != height)
+    int surfaceWidth = 0, surfaceHeight = 0, bytesPerPixel = 0;
+    if (!Window || !platform::WindowSurfaceFormat(Window, surfaceWidth, surfaceHeight, bytesPerPixel) ||
+        surfaceWidth != width || surfaceHeight != height)
         return false;
     UpdateWindow(Window);
     WindowWidth = width;
@@ -83,8 +84,9 @@ void AddClipped(std::vector<Rect>& rects, std::int64_t x, std::int64_t y, std::i
 
 int SurfaceBytesPerPixel()
 {
-    const SDL_Surface* surface = platform::SurfaceOf(Window);
-    return surface ? surface->format->BytesPerPixel : 4;
+    int width = 0, height = 0, bytesPerPixel = 4;
+    platform::WindowSurfaceFormat(Window, width, height, bytesPerPixel);
+    return bytesPerPixel;
 }
 
 // The window rectangles of `ticks` real ticks, one list per tick: what Blit

@@ -4,7 +4,7 @@
 #include "GifAnimation.h"
 #include "RecordOptions.h"
 
-#include "platform/WindowInternal.h"
+#include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "scrnsave/ScreenSaver.h"
 
@@ -120,9 +120,10 @@ int main(int argc, char** argv)
         return Fail("cannot create the saver window (no video driver?)");
     RECT client{};
     GetClientRect(window, &client);
-    const SDL_Surface* surface = platform::SurfaceOf(window);
-    if (client.right != options.width || client.bottom != options.height || !surface ||
-        surface->w != options.width || surface->h != options.height) {
+    int surfaceWidth = 0, surfaceHeight = 0, bytesPerPixel = 0;
+    if (client.right != options.width || client.bottom != options.height ||
+        !platform::WindowSurfaceFormat(window, surfaceWidth, surfaceHeight, bytesPerPixel) ||
+        surfaceWidth != options.width || surfaceHeight != options.height) {
         DestroyWindow(window);
         return Fail("the window did not come out " + std::to_string(options.width) + "x" +
                     std::to_string(options.height));

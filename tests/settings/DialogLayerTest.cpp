@@ -3,10 +3,10 @@
 // needs real input for these; the end-to-end tests cover it there.
 #include "ProfileSandbox.h"
 
-#include "platform/DialogFont.h"
-#include "platform/DialogTemplate.h"
-#include "platform/Resources.h"
-#include "platform/WindowInternal.h"
+#include "platform/user/dialog/DialogFont.h"
+#include "platform/user/dialog/DialogTemplate.h"
+#include "platform/kernel/Resources.h"
+#include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "scrnsave/ScreenSaver.h"

@@ -49,7 +49,7 @@ bool ReadWindowPixels(HWND window, WindowPixels& result)
 
 #else
 
-#include "platform/WindowInternal.h"
+#include "platform/user/WindowInternal.h"
 
 namespace test {
 

@@ -1,0 +1,133 @@
+// DIB transfer: StretchDIBits of 8-bit DIBs onto a window's surface.
+
+#include "GdiObjects.h"
+
+#include "platform/host/Host.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The surface pixel of each colour-table entry, kept while the table and the
+// surface's format stay the same: the render pass passes one table throughout.
+const std::uint32_t* ColourLookup(const RGBQUAD* table, int count, host::HostWindow* window, std::uint32_t format)
+{
+    static std::uint32_t lookup[256];
+    static RGBQUAD cached[256];
+    static int cachedCount = -1;
+    static std::uint32_t cachedFormat = 0;
+    if (cachedCount == count && cachedFormat == format &&
+        std::memcmp(cached, table, sizeof(RGBQUAD) * static_cast<std::size_t>(count)) == 0)
+        return lookup;
+    for (int i = 0; i < 256; ++i) {
+        if (i < count)
+            lookup[i] = host::MapColour(window, (static_cast<std::uint32_t>(table[i].rgbRed) << 16) |
+                                                    (static_cast<std::uint32_t>(table[i].rgbGreen) << 8) |
+                                                    table[i].rgbBlue);
+        else
+            lookup[i] = host::MapColour(window, 0);
+    }
+    std::memcpy(cached, table, sizeof(RGBQUAD) * static_cast<std::size_t>(count));
+    cachedCount = count;
+    cachedFormat = format;
+    return lookup;
+}
+
+} // namespace
+} // namespace platform
+
+using platform::DeviceContext;
+using platform::Kind;
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+{
+    auto* dc = platform::Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (!dc || !bits || !info)
+        return 0;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biCompression != BI_RGB ||
+        header.biWidth <= 0 || header.biHeight == 0 || header.biHeight < -0x7FFFFFFF || usage != DIB_RGB_COLORS)
+        return 0;
+    if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return 0;
+    const long long width = header.biWidth;
+    const long long height = header.biHeight > 0 ? header.biHeight : -static_cast<long long>(header.biHeight);
+    const bool bottomUp = header.biHeight > 0;
+    const long long stride = (width + 3) & ~3LL;
+
+    // The source rectangle in rows counted from the picture's top; a
+    // bottom-up DIB counts ySrc from its bottom row.
+    const long long sourceTop = bottomUp ? height - ySrc - srcHeight : ySrc;
+    const long long sourceLeft = xSrc;
+    if (std::max<long long>(sourceLeft, 0) >= std::min<long long>(sourceLeft + srcWidth, width) ||
+        std::max<long long>(sourceTop, 0) >= std::min<long long>(sourceTop + srcHeight, height))
+        return 0;
+    const int lines = static_cast<int>(height);
+    if (rop != SRCCOPY)
+        return lines;
+
+    platform::Target target;
+    platform::host::PixelBuffer surface;
+    if (!platform::BeginDrawing(dc, target, surface))
+        return lines;
+
+    int colourCount = header.biClrUsed ? static_cast<int>(std::min<DWORD>(header.biClrUsed, 256)) : 256;
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
+    const std::uint32_t* lookup = platform::ColourLookup(table, colourCount, target.hostWindow, surface.format);
+    const auto* pixels = static_cast<const BYTE*>(bits);
+    auto sourceRow = [&](long long top) {
+        return pixels + stride * (bottomUp ? height - 1 - top : top);
+    };
+
+    // Destination rectangle, clipped to the window; then every destination
+    // pixel whose source lies outside the DIB is left alone.
+    const long long destLeft = target.origin.x + static_cast<long long>(xDest);
+    const long long destTop = target.origin.y + static_cast<long long>(yDest);
+    long long left = std::max<long long>(target.clip.left, destLeft);
+    long long top = std::max<long long>(target.clip.top, destTop);
+    long long right = std::min<long long>(target.clip.right, destLeft + destWidth);
+    long long bottom = std::min<long long>(target.clip.bottom, destTop + destHeight);
+    const bool unscaled = destWidth == srcWidth && destHeight == srcHeight;
+    if (unscaled) {
+        left = std::max(left, destLeft - sourceLeft);
+        right = std::min(right, destLeft - sourceLeft + width);
+        top = std::max(top, destTop - sourceTop);
+        bottom = std::min(bottom, destTop - sourceTop + height);
+    }
+    if (right <= left || bottom <= top) {
+        platform::EndDrawing(target, RECT{0, 0, 0, 0});
+        return lines;
+    }
+
+    const int bytesPerPixel = surface.bytesPerPixel;
+    for (long long y = top; y < bottom; ++y) {
+        auto* out = surface.pixels + y * surface.pitch + left * bytesPerPixel;
+        if (unscaled) {
+            const BYTE* in = sourceRow(sourceTop + (y - destTop)) + sourceLeft + (left - destLeft);
+            if (bytesPerPixel == 4) {
+                auto* out32 = reinterpret_cast<std::uint32_t*>(out);
+                for (long long x = 0; x < right - left; ++x)
+                    out32[x] = lookup[in[x]];
+            } else {
+                for (long long x = 0; x < right - left; ++x, out += bytesPerPixel)
+                    platform::StorePixel(out, bytesPerPixel, lookup[in[x]]);
+            }
+            continue;
+        }
+        long long sy = sourceTop + (y - destTop) * srcHeight / destHeight;
+        if (sy < 0 || sy >= height)
+            continue;
+        const BYTE* in = sourceRow(sy);
+        for (long long x = left; x < right; ++x, out += bytesPerPixel) {
+            long long sx = sourceLeft + (x - destLeft) * srcWidth / destWidth;
+            if (sx >= 0 && sx < width)
+                platform::StorePixel(out, bytesPerPixel, lookup[in[sx]]);
+        }
+    }
+    platform::EndDrawing(target, RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                                      static_cast<LONG>(bottom)});
+    return lines;
+}

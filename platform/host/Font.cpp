@@ -1,0 +1,225 @@
+// The dialog font's host side: finding a face through fontconfig, opening
+// and measuring it with SDL2_ttf, and drawing text into a window surface.
+
+#include "SdlHost.h"
+
+#include "platform/user/dialog/DialogFont.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+// The face that stands in for a missing one: it carries the Japanese glyphs
+// the dialog needs.
+constexpr const char* StandInFace = "IPAPGothic";
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+// fontconfig's best match for `pattern` (consumed), with the file of the
+// match; when `family` is given, only a match that really has that family
+// name counts (fontconfig otherwise returns its default font).
+bool MatchFont(FcPattern* pattern, const char* family, FontFile& file)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+
+    bool found = !family;
+    FcChar8* name = nullptr;
+    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        found = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0;
+    FcChar8* path = nullptr;
+    if (found && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file.path = reinterpret_cast<const char*>(path);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.index = index;
+    } else {
+        found = false;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+// The installed file of a family.
+bool FindFamily(const std::string& family, FontFile& file)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    return MatchFont(pattern, family.c_str(), file);
+}
+
+// Any font fontconfig offers for Japanese text, the last resort.
+bool FindJapaneseSans(FontFile& file)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    return pattern && MatchFont(pattern, nullptr, file);
+}
+
+// The vertical metrics Windows takes a character height from: the font's
+// units per em (table 'head') and its usWinAscent and usWinDescent (table
+// 'OS/2'). False when the file is not a TrueType or OpenType font with both.
+struct WinMetrics {
+    int unitsPerEm = 0;
+    int winAscent = 0;
+    int winDescent = 0;
+};
+
+bool ReadWinMetrics(const FontFile& file, WinMetrics& metrics)
+{
+    std::ifstream in(file.path, std::ios::binary);
+    auto read = [&in](std::uint32_t offset, unsigned char* bytes, std::size_t count) {
+        in.seekg(offset);
+        in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(in.gcount()) == count;
+    };
+    auto u16 = [](const unsigned char* at) { return static_cast<std::uint32_t>((at[0] << 8) | at[1]); };
+    auto u32 = [](const unsigned char* at) {
+        return (static_cast<std::uint32_t>(at[0]) << 24) | (static_cast<std::uint32_t>(at[1]) << 16) |
+               (static_cast<std::uint32_t>(at[2]) << 8) | at[3];
+    };
+
+    unsigned char header[12];
+    if (!in || !read(0, header, sizeof header))
+        return false;
+    std::uint32_t directory = 0;
+    if (std::memcmp(header, "ttcf", 4) == 0) {
+        // A collection: the offset of the indexed font's own table directory.
+        const std::uint32_t count = u32(header + 8);
+        unsigned char offset[4];
+        if (file.index < 0 || static_cast<std::uint32_t>(file.index) >= count ||
+            !read(12 + 4 * static_cast<std::uint32_t>(file.index), offset, sizeof offset))
+            return false;
+        directory = u32(offset);
+        if (!read(directory, header, sizeof header))
+            return false;
+    }
+    const std::uint32_t tables = u16(header + 4);
+    std::uint32_t headOffset = 0, os2Offset = 0;
+    for (std::uint32_t i = 0; i < tables && i < 256; ++i) {
+        unsigned char record[16];
+        if (!read(directory + 12 + 16 * i, record, sizeof record))
+            return false;
+        if (std::memcmp(record, "head", 4) == 0)
+            headOffset = u32(record + 8);
+        else if (std::memcmp(record, "OS/2", 4) == 0)
+            os2Offset = u32(record + 8);
+    }
+    unsigned char unitsPerEm[2], win[4];
+    if (!headOffset || !os2Offset || !read(headOffset + 18, unitsPerEm, 2) || !read(os2Offset + 74, win, 4))
+        return false;
+    metrics.unitsPerEm = static_cast<int>(u16(unitsPerEm));
+    metrics.winAscent = static_cast<int>(u16(win));
+    metrics.winDescent = static_cast<int>(u16(win + 2));
+    return metrics.unitsPerEm > 0;
+}
+
+} // namespace
+
+DialogFont* DialogFont::Find(const std::string& faceName, int pointSize, int dpi)
+{
+    static std::map<std::tuple<std::string, int, int>, std::unique_ptr<DialogFont>> fonts;
+    const auto key = std::make_tuple(faceName, pointSize, dpi);
+    if (auto known = fonts.find(key); known != fonts.end())
+        return known->second.get();
+
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return nullptr;
+
+    FontFile file;
+    if (!(faceName.empty() ? false : FindFamily(faceName, file)) && !FindFamily(StandInFace, file) &&
+        !FindJapaneseSans(file))
+        return nullptr;
+
+    // Windows asks for the character height: the point size at the logical resolution.
+    const int pixelHeight = std::max(1, MulDivRounded(pointSize > 0 ? pointSize : 8, dpi, 72));
+    TTF_Font* opened = TTF_OpenFontIndex(file.path.c_str(), pixelHeight, file.index);
+    if (!opened)
+        return nullptr;
+
+    std::unique_ptr<DialogFont> font(new DialogFont);
+    font->font_ = opened;
+    font->file_ = file.path;
+    // The character height as Windows reports it (tmHeight): the rounded
+    // Windows ascent and descent at this size; SDL_ttf's own as a fallback.
+    WinMetrics metrics;
+    if (ReadWinMetrics(file, metrics)) {
+        font->ascent_ = MulDivRounded(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
+        font->height_ = font->ascent_ + MulDivRounded(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
+    } else {
+        font->ascent_ = TTF_FontAscent(opened);
+        font->height_ = TTF_FontAscent(opened) - TTF_FontDescent(opened);
+    }
+    int width = 0, height = 0;
+    TTF_SizeUTF8(opened, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
+    font->baseX_ = std::max(1, (width / 26 + 1) / 2);
+    font->baseY_ = std::max(1, font->height_);
+
+    DialogFont* result = font.get();
+    fonts.emplace(key, std::move(font));
+    return result;
+}
+
+int DialogFont::TextWidth(const std::string& text) const
+{
+    if (text.empty())
+        return 0;
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(static_cast<TTF_Font*>(font_), text.c_str(), &width, &height) != 0)
+        return 0;
+    return width;
+}
+
+void DialogFont::Draw(host::HostWindow* window, const host::PixelBuffer&, int x, int y, const std::string& text,
+                      std::uint32_t colour, const RECT& clip) const
+{
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window->sdl) : nullptr;
+    if (!surface || text.empty() || IsRectEmpty(&clip))
+        return;
+    auto* font = static_cast<TTF_Font*>(font_);
+    const SDL_Color sdlColour{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
+                              static_cast<Uint8>(colour & 0xFF), 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), sdlColour);
+    if (!rendered)
+        return;
+    SDL_Rect oldClip;
+    SDL_GetClipRect(surface, &oldClip);
+    const SDL_Rect sdlClip{static_cast<int>(clip.left), static_cast<int>(clip.top),
+                           static_cast<int>(clip.right - clip.left), static_cast<int>(clip.bottom - clip.top)};
+    SDL_SetClipRect(surface, &sdlClip);
+    // The rendered line has SDL_ttf's ascent above its baseline; Windows puts
+    // the baseline at its own ascent below the top.
+    SDL_Rect target{x, y + ascent_ - TTF_FontAscent(font), rendered->w, rendered->h};
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(rendered, nullptr, surface, &target);
+    SDL_SetClipRect(surface, &oldClip);
+    SDL_FreeSurface(rendered);
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+// SDL's video subsystem: start-up, the displays, the keyboard and pointer
+// state, and the cursor.
+
+#include "SdlHost.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::host {
+namespace {
+
+int videoState = 0; // 0 not tried, 1 running, -1 unavailable
+bool videoIsX11 = false;
+bool preferX11 = false;
+bool cursorVisible = true;
+
+void ApplyCursor()
+{
+    if (videoState > 0)
+        SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+} // namespace
+
+bool EnsureVideo()
+{
+    if (videoState != 0)
+        return videoState > 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    bool hinted = false;
+    if (preferX11 && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        hinted = true;
+    }
+    int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (result != 0 && hinted) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (result != 0) {
+        videoState = -1;
+        return false;
+    }
+    videoState = 1;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    videoIsX11 = driver && std::strcmp(driver, "x11") == 0;
+    if (videoIsX11) {
+        // Without this SDL presents the whole window through a texture and the
+        // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        InstallLenientX11Errors();
+    }
+    ApplyCursor();
+    return true;
+}
+
+bool VideoReady() { return videoState > 0; }
+bool VideoIsX11() { return videoState > 0 && videoIsX11; }
+void PreferX11Video() { preferX11 = true; }
+
+void ScreenSize(int& width, int& height)
+{
+    width = 1024;
+    height = 768;
+    SDL_DisplayMode mode{};
+    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        width = mode.w;
+        height = mode.h;
+    }
+}
+
+DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
+
+Modifiers KeyboardModifiers()
+{
+    const SDL_Keymod state = SDL_GetModState();
+    Modifiers modifiers;
+    modifiers.shift = (state & KMOD_SHIFT) != 0;
+    modifiers.control = (state & KMOD_CTRL) != 0;
+    modifiers.alt = (state & KMOD_ALT) != 0;
+    modifiers.capsLock = (state & KMOD_CAPS) != 0;
+    return modifiers;
+}
+
+WPARAM MouseKeyFlags()
+{
+    int x = 0, y = 0;
+    Uint32 buttons = SDL_GetMouseState(&x, &y);
+    Modifiers modifiers = KeyboardModifiers();
+    WPARAM keys = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+        keys |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK)
+        keys |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK)
+        keys |= MK_MBUTTON;
+    if (modifiers.shift)
+        keys |= MK_SHIFT;
+    if (modifiers.control)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+POINT CursorPosition()
+{
+    int x = 0, y = 0;
+    if (VideoReady())
+        SDL_GetGlobalMouseState(&x, &y);
+    return POINT{x, y};
+}
+
+void SetCursorVisible(bool visible)
+{
+    cursorVisible = visible;
+    ApplyCursor();
+}
+
+void Shutdown() { SDL_Quit(); }
+
+} // namespace platform::host

@@ -1,0 +1,157 @@
+// OpenFile with the search for bare names, and the _l file calls over POSIX
+// descriptors (an HFILE is the descriptor).
+
+#include "ConfigDirectory.h"
+#include "platform/win32.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens `path` as a regular file (never a directory) with the access of `style`.
+int OpenRegular(const std::string& path, UINT style)
+{
+    int access = (style & OF_READWRITE) ? O_RDWR : (style & OF_WRITE) ? O_WRONLY : O_RDONLY;
+    int descriptor = ::open(path.c_str(), access | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        errno = EISDIR;
+        return -1;
+    }
+    return descriptor;
+}
+
+std::string ProgramDirectory()
+{
+    char path[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return std::string();
+    std::string directory(path, static_cast<std::size_t>(length));
+    std::size_t slash = directory.rfind('/');
+    return slash == std::string::npos ? std::string() : directory.substr(0, slash);
+}
+
+std::string CurrentDirectory()
+{
+    char path[PATH_MAX];
+    return ::getcwd(path, sizeof path) ? std::string(path) : std::string();
+}
+
+void Report(LPOFSTRUCT openBuffer, const std::string& path, WORD error)
+{
+    if (!openBuffer)
+        return;
+    openBuffer->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
+    openBuffer->fFixedDisk = 1;
+    openBuffer->nErrCode = error;
+    std::size_t count = path.size() < OFS_MAXPATHNAME - 1 ? path.size() : OFS_MAXPATHNAME - 1;
+    std::memcpy(openBuffer->szPathName, path.data(), count);
+    openBuffer->szPathName[count] = '\0';
+}
+
+// Windows's error codes for the two failures a caller can tell apart.
+constexpr WORD ErrorFileNotFound = 2;
+constexpr WORD ErrorAccessDenied = 5;
+
+} // namespace
+
+HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT openBuffer, UINT style)
+{
+    if (!fileName || !fileName[0]) {
+        Report(openBuffer, std::string(), ErrorFileNotFound);
+        return HFILE_ERROR;
+    }
+    try {
+        std::string name(fileName);
+        std::string candidates[3];
+        std::size_t count = 0;
+        if (name.find('/') != std::string::npos) {
+            candidates[count++] = name;
+        } else {
+            // The program's own directory, the current directory, then the
+            // configuration directory, where Windows would look in its own.
+            std::string program = ProgramDirectory();
+            if (!program.empty())
+                candidates[count++] = program + "/" + name;
+            std::string current = CurrentDirectory();
+            if (!current.empty())
+                candidates[count++] = current + "/" + name;
+            std::string config = platform::ConfigFilePath(fileName);
+            if (!config.empty())
+                candidates[count++] = config;
+        }
+        bool denied = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            int descriptor = OpenRegular(candidates[i], style);
+            if (descriptor >= 0) {
+                Report(openBuffer, candidates[i], 0);
+                if (style & OF_EXIST) {
+                    ::close(descriptor);
+                    return 1;
+                }
+                return descriptor;
+            }
+            denied = denied || errno == EACCES;
+        }
+        Report(openBuffer, name, denied ? ErrorAccessDenied : ErrorFileNotFound);
+    } catch (...) {
+        Report(openBuffer, std::string(), ErrorFileNotFound);
+    }
+    return HFILE_ERROR;
+}
+
+long WINAPI _hread(HFILE file, LPVOID buffer, long bytes)
+{
+    if (bytes < 0 || (!buffer && bytes > 0))
+        return HFILE_ERROR;
+    unsigned char* at = static_cast<unsigned char*>(buffer);
+    long done = 0;
+    // read() may return less than asked before the end; only 0 means the end.
+    while (done < bytes) {
+        ssize_t got = ::read(file, at + done, static_cast<std::size_t>(bytes - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return HFILE_ERROR;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<long>(got);
+    }
+    return done;
+}
+
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT bytes)
+{
+    // Counts above LONG_MAX cannot be reported apart from the error value.
+    if (bytes > static_cast<UINT>(LONG_MAX))
+        return static_cast<UINT>(HFILE_ERROR);
+    long done = _hread(file, buffer, static_cast<long>(bytes));
+    return done < 0 ? static_cast<UINT>(HFILE_ERROR) : static_cast<UINT>(done);
+}
+
+LONG WINAPI _llseek(HFILE file, LONG offset, int origin)
+{
+    int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : -1;
+    if (whence < 0)
+        return HFILE_ERROR;
+    off_t position = ::lseek(file, static_cast<off_t>(offset), whence);
+    if (position < 0 || position > static_cast<off_t>(INT32_MAX))
+        return HFILE_ERROR;
+    return static_cast<LONG>(position);
+}
+
+HFILE WINAPI _lclose(HFILE file)
+{
+    return ::close(file) == 0 ? 0 : HFILE_ERROR;
+}

@@ -1,0 +1,506 @@
+// Profile (.ini) files. Reading follows Win32: sections and keys match without
+// regard to ASCII case, blanks around keys and values do not count, a value in
+// matching quotes loses them. Writing edits the file's bytes rather than
+// rewriting it from a parsed form, so every other section, key, comment and
+// line ending stays exactly as it was, and replaces the file atomically.
+
+#include "ConfigDirectory.h"
+#include "platform/win32.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum class LineKind { Blank, Comment, Section, Key, Other };
+
+// One line of the file: offsets into its bytes.
+struct ProfileLine {
+    std::size_t start;   // first byte
+    std::size_t end;     // end of the content, before the line ending
+    std::size_t next;    // first byte of the next line
+    LineKind kind;
+    std::string_view name;  // section or key name, trimmed
+    std::size_t valueStart; // key lines: the value, trimmed
+    std::size_t valueEnd;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+class ProfileText {
+public:
+    std::string bytes;
+    std::vector<ProfileLine> lines;
+
+    void Parse()
+    {
+        lines.clear();
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            std::size_t newline = bytes.find('\n', at);
+            std::size_t next = newline == std::string::npos ? bytes.size() : newline + 1;
+            std::size_t end = newline == std::string::npos ? bytes.size() : newline;
+            if (end > at && bytes[end - 1] == '\r')
+                --end;
+            lines.push_back(Classify(at, end, next));
+            at = next;
+        }
+    }
+
+    // The first line ending of the file, or Windows's when it has none.
+    std::string LineEnding() const
+    {
+        std::size_t newline = bytes.find('\n');
+        if (newline == std::string::npos)
+            return "\r\n";
+        return (newline > 0 && bytes[newline - 1] == '\r') ? "\r\n" : "\n";
+    }
+
+    std::string EndingOf(const ProfileLine& line) const
+    {
+        return bytes.substr(line.end, line.next - line.end);
+    }
+
+    // Index of the section's header line, or lines.size().
+    std::size_t FindSection(std::string_view section) const
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == LineKind::Section && SameName(lines[i].name, section))
+                return i;
+        return lines.size();
+    }
+
+    // One past the section's last line: the next header or the end.
+    std::size_t SectionEnd(std::size_t header) const
+    {
+        std::size_t i = header + 1;
+        while (i < lines.size() && lines[i].kind != LineKind::Section)
+            ++i;
+        return i;
+    }
+
+    // A key line of the section; with `orBare`, also a line naming the key
+    // without an '=' (which a read does not find but a deletion removes).
+    std::size_t FindKey(std::size_t header, std::string_view key, bool orBare = false) const
+    {
+        std::size_t end = SectionEnd(header);
+        for (std::size_t i = header + 1; i < end; ++i) {
+            bool keyLine = lines[i].kind == LineKind::Key || (orBare && lines[i].kind == LineKind::Other);
+            if (keyLine && SameName(lines[i].name, key))
+                return i;
+        }
+        return lines.size();
+    }
+
+    std::string_view Value(const ProfileLine& line) const
+    {
+        std::string_view value(bytes.data() + line.valueStart, line.valueEnd - line.valueStart);
+        // A value in matching quotes is read without them.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+
+private:
+    ProfileLine Classify(std::size_t start, std::size_t end, std::size_t next) const
+    {
+        ProfileLine line{start, end, next, LineKind::Blank, {}, 0, 0};
+        std::string_view content(bytes.data() + start, end - start);
+        std::string_view trimmed = Trim(content);
+        if (trimmed.empty())
+            return line;
+        if (trimmed.front() == ';') {
+            line.kind = LineKind::Comment;
+        } else if (trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
+            line.kind = LineKind::Section;
+            std::string_view inside = trimmed.substr(1);
+            line.name = Trim(inside.substr(0, inside.find(']')));
+        } else {
+            std::size_t equals = content.find('=');
+            if (equals == std::string_view::npos) {
+                line.kind = LineKind::Other;
+                line.name = trimmed;
+            } else {
+                line.kind = LineKind::Key;
+                line.name = Trim(content.substr(0, equals));
+                std::size_t valueStart = start + equals + 1;
+                std::size_t valueEnd = end;
+                while (valueStart < valueEnd && IsBlank(bytes[valueStart]))
+                    ++valueStart;
+                while (valueEnd > valueStart && IsBlank(bytes[valueEnd - 1]))
+                    --valueEnd;
+                line.valueStart = valueStart;
+                line.valueEnd = valueEnd;
+            }
+        }
+        return line;
+    }
+};
+
+// A bare name lives in the configuration directory; a name with a path is
+// used as given.
+std::string ProfilePath(LPCSTR fileName)
+{
+    if (!fileName || !fileName[0])
+        return std::string();
+    if (std::strchr(fileName, '/'))
+        return std::string(fileName);
+    return platform::ConfigFilePath(fileName);
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+ReadResult ReadWhole(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return ReadResult::Failed;
+    }
+    char chunk[8192];
+    for (;;) {
+        ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(descriptor);
+            return ReadResult::Failed;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return ReadResult::Read;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Replaces the file at `path` by `bytes` so that a reader, or the file after a
+// crash, has either the old content or the new, never a part: a temporary
+// file in the same directory, flushed, then renamed over the old one.
+bool ReplaceFile(const std::string& path, const std::string& bytes, bool existed)
+{
+    std::string target = path;
+    // Write through a symbolic link to the file it names.
+    if (existed) {
+        char resolved[4096];
+        if (::realpath(path.c_str(), resolved))
+            target = resolved;
+    }
+    std::size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = directory + "/." + base + ".XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0)
+        return false;
+    mode_t mode = 0;
+    struct stat status;
+    if (existed && ::stat(target.c_str(), &status) == 0) {
+        mode = status.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool written = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    written = (::close(descriptor) == 0) && written;
+    if (!written || ::rename(name.data(), target.c_str()) != 0) {
+        ::unlink(name.data());
+        return false;
+    }
+    // Make the rename itself durable.
+    int directoryDescriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryDescriptor >= 0) {
+        ::fsync(directoryDescriptor);
+        ::close(directoryDescriptor);
+    }
+    return true;
+}
+
+// Text up to the first line break: a value or name may not split a line.
+std::string OneLine(LPCSTR text)
+{
+    std::string line(text);
+    std::size_t breakAt = line.find_first_of("\r\n");
+    if (breakAt != std::string::npos)
+        line.resize(breakAt);
+    return line;
+}
+
+// Copies a list of zero-terminated names, ending with an extra zero, the way
+// GetPrivateProfileStringA lists sections or keys: a list that does not fit
+// is cut and the result is size - 2.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR returned, DWORD size)
+{
+    if (size < 2) {
+        returned[0] = '\0';
+        return 0;
+    }
+    DWORD at = 0;
+    for (const std::string& name : names) {
+        if (at + name.size() + 1 > size - 1) {
+            DWORD room = size - 1 - at;
+            if (room > 0) {
+                std::memcpy(returned + at, name.data(), room - 1);
+                returned[at + room - 1] = '\0';
+            }
+            returned[size - 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(returned + at, name.data(), name.size());
+        at += static_cast<DWORD>(name.size());
+        returned[at++] = '\0';
+    }
+    returned[at] = '\0';
+    return at == 0 ? 0 : at;
+}
+
+DWORD CopyValue(std::string_view value, LPSTR returned, DWORD size)
+{
+    std::size_t count = value.size() < size - 1 ? value.size() : size - 1;
+    std::memcpy(returned, value.data(), count);
+    returned[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+// The value of `key` in `section` of the file, or false when the file, the
+// section or the key is missing.
+bool LookupValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value)
+{
+    ProfileText text;
+    std::string path = ProfilePath(fileName);
+    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+        return false;
+    text.Parse();
+    std::size_t header = text.FindSection(section);
+    if (header >= text.lines.size())
+        return false;
+    std::size_t found = text.FindKey(header, key);
+    if (found >= text.lines.size())
+        return false;
+    value = std::string(text.Value(text.lines[found]));
+    return true;
+}
+
+// The names of the file's sections, or of one section's keys.
+std::vector<std::string> ListNames(LPCSTR section, LPCSTR fileName)
+{
+    std::vector<std::string> names;
+    ProfileText text;
+    std::string path = ProfilePath(fileName);
+    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+        return names;
+    text.Parse();
+    if (!section) {
+        for (const ProfileLine& line : text.lines)
+            if (line.kind == LineKind::Section)
+                names.emplace_back(line.name);
+        return names;
+    }
+    std::size_t header = text.FindSection(section);
+    if (header >= text.lines.size())
+        return names;
+    std::size_t end = text.SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (text.lines[i].kind == LineKind::Key)
+            names.emplace_back(text.lines[i].name);
+    return names;
+}
+
+} // namespace
+
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned,
+                                      DWORD size, LPCSTR fileName)
+{
+    if (!returned || size == 0)
+        return 0;
+    std::string_view fallback = defaultValue ? std::string_view(defaultValue) : std::string_view();
+    // Windows drops the default's trailing blanks, not its leading ones.
+    while (!fallback.empty() && IsBlank(fallback.back()))
+        fallback.remove_suffix(1);
+    try {
+        if (!section || !key)
+            return CopyList(ListNames(section, fileName), returned, size);
+        std::string value;
+        if (LookupValue(section, key, fileName, value))
+            return CopyValue(value, returned, size);
+    } catch (...) {
+        returned[0] = '\0';
+        return 0;
+    }
+    return CopyValue(fallback, returned, size);
+}
+
+UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
+{
+    std::string text;
+    try {
+        if (!section || !key || !LookupValue(section, key, fileName, text))
+            return static_cast<UINT>(defaultValue);
+    } catch (...) {
+        return static_cast<UINT>(defaultValue);
+    }
+    // An empty value counts as missing, as on Windows.
+    if (text.empty())
+        return static_cast<UINT>(defaultValue);
+    const char* value = text.c_str();
+    // Blanks, an optional sign, an optional 0x, 0o or 0b base prefix, then
+    // digits up to the first character that is not one.
+    const char* at = value;
+    while (IsBlank(*at))
+        ++at;
+    bool negative = false;
+    if (*at == '-' || *at == '+')
+        negative = *at++ == '-';
+    UINT base = 10;
+    if (at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) {
+        base = 16;
+        at += 2;
+    } else if (at[0] == '0' && (at[1] == 'o' || at[1] == 'O')) {
+        base = 8;
+        at += 2;
+    } else if (at[0] == '0' && (at[1] == 'b' || at[1] == 'B')) {
+        base = 2;
+        at += 2;
+    }
+    UINT result = 0;
+    for (;; ++at) {
+        UINT digit = (*at >= '0' && *at <= '9')   ? static_cast<UINT>(*at - '0')
+                     : (*at >= 'a' && *at <= 'f') ? static_cast<UINT>(*at - 'a' + 10)
+                     : (*at >= 'A' && *at <= 'F') ? static_cast<UINT>(*at - 'A' + 10)
+                                                  : 99u;
+        if (digit >= base)
+            break;
+        result = result * base + digit;
+    }
+    return negative ? 0u - result : result;
+}
+
+BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    if (!section)
+        return FALSE;
+    try {
+        if (fileName && fileName[0] && !std::strchr(fileName, '/') && !platform::EnsureConfigDirectory())
+            return FALSE;
+        std::string path = ProfilePath(fileName);
+        if (path.empty())
+            return FALSE;
+        ProfileText text;
+        ReadResult read = ReadWhole(path, text.bytes);
+        if (read == ReadResult::Failed)
+            return FALSE;
+        text.Parse();
+        std::string original = text.bytes;
+        std::string& bytes = text.bytes;
+        std::string ending = text.LineEnding();
+        std::size_t header = text.FindSection(section);
+        bool haveSection = header < text.lines.size();
+
+        if (!key) {
+            // Delete the section: its header and every line up to the next one.
+            if (haveSection) {
+                std::size_t end = text.SectionEnd(header);
+                std::size_t stop = end < text.lines.size() ? text.lines[end].start : bytes.size();
+                bytes.erase(text.lines[header].start, stop - text.lines[header].start);
+            }
+        } else if (!value) {
+            std::size_t found = haveSection ? text.FindKey(header, key, true) : text.lines.size();
+            if (found < text.lines.size())
+                bytes.erase(text.lines[found].start, text.lines[found].next - text.lines[found].start);
+        } else {
+            // Windows stores the value without its leading blanks.
+            while (IsBlank(*value))
+                ++value;
+            std::string newValue = OneLine(value);
+            std::string entry = OneLine(key) + "=" + newValue;
+            std::size_t found = haveSection ? text.FindKey(header, key) : text.lines.size();
+            if (found < text.lines.size()) {
+                const ProfileLine& line = text.lines[found];
+                bytes.replace(line.valueStart, line.valueEnd - line.valueStart, newValue);
+            } else if (haveSection) {
+                // After the section's last key, before the blank lines that close it.
+                std::size_t last = header;
+                std::size_t end = text.SectionEnd(header);
+                for (std::size_t i = header + 1; i < end; ++i)
+                    if (text.lines[i].kind == LineKind::Key || text.lines[i].kind == LineKind::Other)
+                        last = i;
+                const ProfileLine& line = text.lines[last];
+                // A last line ended by a lone CR has no line break to copy.
+                std::string lineEnding = text.EndingOf(line);
+                if (lineEnding.empty() || lineEnding.back() != '\n')
+                    lineEnding = ending;
+                bytes.insert(line.end, lineEnding + entry);
+            } else {
+                // A lone CR at the end is completed, so that it stays the
+                // last line's ending rather than joining its value.
+                if (!bytes.empty() && bytes.back() == '\r')
+                    bytes += '\n';
+                else if (!bytes.empty() && bytes.back() != '\n')
+                    bytes += ending;
+                bytes += "[" + OneLine(section) + "]" + ending + entry + ending;
+            }
+        }
+        if (bytes == original)
+            return TRUE;
+        return ReplaceFile(path, bytes, read == ReadResult::Read) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}

@@ -1,0 +1,127 @@
+// Internal interface of the window layer, for other code inside platform/ (the
+// dialog manager and its controls, the process entry) and for test support.
+// Nothing outside platform/ and tests/support/ includes this header.
+//
+// How the window layer is built
+// -----------------------------
+// - Every window is a record behind its HWND (the handle is the record's address;
+//   IsWindow checks a registry, so a stale or bogus handle is never followed).
+// - A top-level window (no WS_CHILD) owns a host window (host/Host.h: an SDL
+//   window) and paints into its window surface (plain memory on the dummy
+//   driver). Our windows have no
+//   non-client area: the client rectangle is the whole window, and GetWindowRect
+//   is the client rectangle in screen coordinates.
+// - A child of one of our windows (WS_CHILD) has no host window: it is a rectangle
+//   of its top-level ancestor's surface. Its device context draws there, offset
+//   and clipped to the child.
+// - A child whose parent is a foreign X11 window (HWND = the X11 window id) gets
+//   a host window made on that parent (SDL_CreateWindowFrom), so it fills the
+//   parent and draws into it. The message loop polls the parent every 250 ms and
+//   destroys the child when the parent has gone.
+// - Input: SDL's keyboard and mouse events become WM_KEYDOWN/WM_KEYUP/
+//   WM_SYSKEYDOWN/WM_SYSKEYUP and WM_MOUSEMOVE/WM_xBUTTONDOWN/UP, posted to the
+//   window that owns the host window (the top-level window, or the foreign-parent
+//   child), mouse positions in that window's client coordinates. Controls do
+//   their own hit testing: ChildWindowAt below helps. Input to a disabled window
+//   (EnableWindow FALSE) is dropped. Activation (WM_ACTIVATEAPP, WM_ACTIVATE) and
+//   WM_CLOSE (the window manager's close box) are sent from inside GetMessageA/
+//   PeekMessageA, as Windows sends them. host/Events.cpp does the translation.
+// - Drawing: every drawing call (StretchDIBits, FillRect) pushes its rectangle to
+//   the screen at once (host::ShowRects). Code that draws straight into the
+//   surface calls Present afterwards.
+// - Message loop: GetMessageA returns, in this order, posted messages (input
+//   included), WM_QUIT, WM_PAINT, WM_TIMER. It blocks in host::WaitForEvents.
+//   Nested loops (a modal dialog) simply call GetMessageA/DispatchMessageA again;
+//   a nested loop that gets WM_QUIT should end and PostQuitMessage(msg.wParam)
+//   again so that the outer loop sees it, as Windows' modal loops do.
+// - Destroyed records are kept until no window procedure is running, so a
+//   procedure that destroys its own window can still return safely.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+namespace host {
+struct HostWindow;
+}
+
+// ---- classes and windows ------------------------------------------------------
+
+// Registers a class whose windows are drawn by code in platform/ (controls).
+// The same as RegisterClassA with only these fields; the name is matched
+// case-insensitively. Returns the class atom, 0 if the name is taken.
+ATOM RegisterInternalClass(const char* className, WNDPROC procedure, HBRUSH background = nullptr,
+                           HCURSOR cursor = nullptr);
+
+// Creates a child window (a record without a host window) of one of our windows,
+// at `rect` in the parent's client coordinates, with control identifier `id`
+// (what GetWindowWord(GWW_ID) and GetDlgItem see). WS_CHILD is added to style.
+// WM_NCCREATE and WM_CREATE (with CREATESTRUCTA, lpCreateParams = param) are sent
+// before it returns. Null on failure.
+HWND CreateChildWindow(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect,
+                       int id, void* param = nullptr);
+
+// True when the handle names a live window record of ours (not a foreign window).
+bool IsOwnWindow(HWND window);
+
+// The window's children, in creation order (empty for a bad handle).
+std::vector<HWND> ChildrenOf(HWND window);
+
+// The deepest visible child of `parent` (or its descendants) that contains the
+// point, given in `parent`'s client coordinates; `parent` itself when none does,
+// null for a bad handle. Disabled children are returned too: the caller decides.
+HWND ChildWindowAt(HWND parent, POINT point);
+
+// The window's style bits and control identifier, 0 for a bad handle.
+DWORD WindowStyle(HWND window);
+int WindowId(HWND window);
+
+// A pointer the code behind a class keeps with each of its windows (a control's
+// state). Null until set; the layer never frees it (free it in WM_NCDESTROY).
+void SetWindowData(HWND window, void* data);
+void* GetWindowData(HWND window);
+
+// ---- painting -------------------------------------------------------------------
+
+// The window that owns the host window `window` paints into: the window itself
+// for a top-level window or a foreign-parent child, else its top-level ancestor.
+HWND SurfaceOwnerOf(HWND window);
+
+// The host window that `window` paints into (through its surface owner); null
+// for a bad handle.
+host::HostWindow* HostWindowOf(HWND window);
+
+// The size and depth of the surface `window` paints into; false when it has none.
+bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixel);
+
+// Where `window`'s client area lies on that surface: left/top are the offset of
+// its client origin, right/bottom its far edges (clipped to its ancestors).
+// Empty (all 0) for a bad handle.
+RECT SurfaceRectOf(HWND window);
+
+// Pushes a rectangle of `window`'s client area (its client coordinates), or the
+// whole client area when `rect` is null, to the screen.
+void Present(HWND window, const RECT* rect = nullptr);
+
+// ---- the message loop and the process -------------------------------------------
+
+// Asks every top-level window to go, from a signal handler: async-signal-safe.
+// The message loop then destroys the top-level windows (WM_DESTROY follows),
+// so the program ends as after a normal close.
+void RequestTermination();
+
+// ---- test support ---------------------------------------------------------------
+
+// The client-area pixels of `window` as 0xRRGGBB, rows top first; false for a
+// bad handle or a window without a surface.
+bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& width, int& height);
+
+// Queues the window manager's close request for `window`'s host window, as a
+// click on its close box does.
+void PressCloseBox(HWND window);
+
+} // namespace platform

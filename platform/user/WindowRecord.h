@@ -1,0 +1,116 @@
+// The window records behind HWNDs, shared by the window, message and GDI code
+// of platform/ and by the host's event translation. Not for use outside
+// platform/: others use WindowInternal.h.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace host {
+struct HostWindow;
+}
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+};
+
+struct Window {
+    const WindowClass* windowClass = nullptr;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;             // the parent of a child, the owner of a top-level window
+    unsigned long foreignParent = 0;   // the X11 id when the parent is a foreign window
+    std::vector<HWND> children;        // children and owned windows, in creation order
+    int id = 0;
+    std::string text;
+    RECT rect{};                       // parent's client coordinates (child) or screen coordinates
+    host::HostWindow* hostWindow = nullptr; // only on surface owners
+    bool visible = false;
+    bool enabled = true;
+    bool destroying = false;
+    bool active = false;
+    bool needsPaint = false;
+    bool needsErase = false;
+    RECT updateRect{};                 // client coordinates, valid while needsPaint
+    void* data = nullptr;
+
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+};
+
+inline HWND HandleOf(Window* window) { return reinterpret_cast<HWND>(window); }
+
+// The live record behind a handle, or null (foreign windows have none).
+Window* FindWindowRecord(HWND window);
+
+// The X11 id behind a handle that is not one of our records, 0 when it cannot be one.
+unsigned long ForeignWindowId(HWND window);
+
+// The client origin of a window on its surface owner's surface.
+POINT SurfaceOrigin(HWND window);
+
+// Every live window, parents before their children.
+std::vector<Window*> AllWindows();
+
+// A registered class by name (case-insensitive) or atom; null when none.
+const WindowClass* FindClass(LPCSTR name);
+
+// The record that owns a host window, null when none does.
+Window* WindowOfHost(const host::HostWindow* hostWindow);
+
+// Puts a message at the end of the queue, with the time and cursor position
+// of now (PostMessageA without its handle check).
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The client origin of a window in its surface owner's client coordinates.
+POINT OriginInSurface(const Window* window);
+
+// Whether `handle` is `ancestor` or a child below it.
+bool IsDescendant(const Window* ancestor, HWND handle);
+
+// Marks the window and its children for painting, all of them.
+void InvalidateTree(Window* window, bool erase);
+
+// Shows or hides a window record (WM_SHOWWINDOW, the host window, activation);
+// returns whether it was visible before.
+bool ShowRecord(Window* window, bool show, bool activate);
+
+// The window that has the focus, and the active top-level window.
+HWND FocusWindow();
+HWND ActiveWindow();
+// Forgets a window that is going as focus or active window.
+void ForgetFocusAndActivation(HWND window);
+
+// Calls a window's procedure, keeping records alive while any procedure runs.
+LRESULT CallProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Frees destroyed records once no procedure is running.
+void CollectDestroyedWindows();
+
+// Activation of a top-level window (WM_ACTIVATEAPP, WM_ACTIVATE), as when
+// it is shown or the window system gives or takes its focus.
+void ActivateWindow(Window* window, bool active);
+
+// Destroys children whose foreign parent window has gone.
+void CheckForeignParents();
+
+// Destroys every top-level window (and every child of a foreign window).
+void DestroyTopLevelWindows();
+
+// Message-queue side of destruction: the window's timers and posted messages go.
+void ForgetWindowMessages(HWND window);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+// The dialog font: found by face name through fontconfig, drawn with SDL2_ttf
+// (host/Font.cpp), with the dialog base units that Windows derives from it.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+namespace host {
+struct HostWindow;
+struct PixelBuffer;
+}
+
+class DialogFont {
+public:
+    // The font for a face name (UTF-8) at a point size, for `dpi` dots per
+    // inch. Where the face is not installed a Japanese-capable sans stands in.
+    // Fonts are kept for the process's life; null when no font can be opened.
+    static DialogFont* Find(const std::string& faceName, int pointSize, int dpi);
+
+    // Horizontal and vertical base units in pixels: the average width of the
+    // Latin letters and the character height.
+    int BaseX() const { return baseX_; }
+    int BaseY() const { return baseY_; }
+    int Height() const { return height_; }
+    int Ascent() const { return ascent_; }
+
+    // Dialog units to pixels, rounded as Windows rounds them.
+    int ToPixelsX(int dialogUnits) const;
+    int ToPixelsY(int dialogUnits) const;
+
+    // The width of a UTF-8 text in pixels.
+    int TextWidth(const std::string& text) const;
+
+    // Draws UTF-8 text in a 0xRRGGBB colour with its top-left at (x, y) on a
+    // window's surface, clipped to `clip` (surface coordinates).
+    void Draw(host::HostWindow* window, const host::PixelBuffer& surface, int x, int y, const std::string& text,
+              std::uint32_t colour, const RECT& clip) const;
+
+    // The file that was opened, for tests and reports.
+    const std::string& File() const { return file_; }
+
+private:
+    DialogFont() = default;
+
+    void* font_ = nullptr; // the host's font
+    std::string file_;
+    int baseX_ = 0;
+    int baseY_ = 0;
+    int height_ = 0;
+    int ascent_ = 0;
+};
+
+// The logical resolution of the display in dots per inch: 96 unless the
+// desktop asks for a larger scale (X11's Xft.dpi resource), never below 96.
+int DisplayDpi();
+
+// 96-dpi pixels at the display's scale.
+int ScaleForDisplay(int pixels);
+
+// value × numerator ÷ denominator, rounded to the nearest integer (halves away
+// from zero); 0 for a zero denominator.
+int MulDivRounded(int value, int numerator, int denominator);
+
+} // namespace platform
