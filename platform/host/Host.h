@@ -40,6 +40,13 @@ void PreferX11Video();
 // The primary display's size in pixels (1024 x 768 without video).
 void ScreenSize(int& width, int& height);
 
+// The displays (monitors) and their bounds in screen coordinates; one display
+// of 1024 x 768 at (0, 0) without video.
+int DisplayCount();
+RECT DisplayBounds(int index);
+// The union of every display's bounds: the virtual screen.
+RECT VirtualScreenBounds();
+
 // Milliseconds since video started, for message times.
 DWORD Ticks();
 

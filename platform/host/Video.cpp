@@ -73,6 +73,32 @@ void ScreenSize(int& width, int& height)
     }
 }
 
+int DisplayCount()
+{
+    const int count = EnsureVideo() ? SDL_GetNumVideoDisplays() : 0;
+    return count > 0 ? count : 1;
+}
+
+RECT DisplayBounds(int index)
+{
+    SDL_Rect bounds{};
+    if (EnsureVideo() && SDL_GetDisplayBounds(index, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    int width = 0, height = 0;
+    ScreenSize(width, height);
+    return RECT{0, 0, width, height};
+}
+
+RECT VirtualScreenBounds()
+{
+    RECT all = DisplayBounds(0);
+    for (int i = 1; i < DisplayCount(); ++i) {
+        const RECT one = DisplayBounds(i);
+        UnionRect(&all, &all, &one);
+    }
+    return all;
+}
+
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
 
 Modifiers KeyboardModifiers()
