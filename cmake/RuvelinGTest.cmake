@@ -3,6 +3,10 @@
 include(GoogleTest)
 if(CMAKE_CROSSCOMPILING)
   set(RUVELIN_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources")
+  if(NOT EXISTS ${RUVELIN_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "The Windows test runners need GoogleTest's sources in ${RUVELIN_GTEST_SOURCE} "
+                        "(Debian's googletest package; scripts/deps.sh installs it)")
+  endif()
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

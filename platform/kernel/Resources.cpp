@@ -5,6 +5,8 @@
 
 #include "Resources.h"
 
+#include "platform/ByteReader.h"
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -47,45 +49,25 @@ char16_t UpperAscii(char16_t c)
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-DWORD ReadDword(const unsigned char* at)
+// Reads a type or name: an ordinal (0xFFFF and a word) or a zero-terminated
+// UTF-16 name; false when it runs past the header.
+bool ReadId(platform::ByteReader& header, ResourceId& id)
 {
-    DWORD value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-WORD ReadWord(const unsigned char* at)
-{
-    WORD value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-// Reads a type or name at `offset` (relative to the header's start) within a
-// header of `headerSize` bytes; false when it runs past the header.
-bool ReadId(const unsigned char* header, std::size_t headerSize, std::size_t& offset, ResourceId& id)
-{
-    if (offset + 2 > headerSize)
-        return false;
-    if (ReadWord(header + offset) == 0xFFFF) {
-        if (offset + 4 > headerSize)
-            return false;
+    if (header.U16At(header.Offset()) == 0xFFFF) {
+        header.Skip(2);
         id.isOrdinal = true;
-        id.ordinal = ReadWord(header + offset + 2);
-        offset += 4;
-        return true;
+        id.ordinal = header.U16();
+        return header.Ok();
     }
     id.isOrdinal = false;
     id.text.clear();
-    for (;;) {
-        if (offset + 2 > headerSize)
-            return false;
-        char16_t c = ReadWord(header + offset);
-        offset += 2;
+    while (header.Ok()) {
+        const char16_t c = header.U16();
         if (c == 0)
-            return true;
+            return header.Ok();
         id.text.push_back(UpperAscii(c));
     }
+    return false;
 }
 
 class ResourceTable {
@@ -123,23 +105,21 @@ public:
 private:
     void Parse(const unsigned char* image, std::size_t size)
     {
-        std::size_t at = 0;
-        while (at + 8 <= size) {
-            std::size_t dataSize = ReadDword(image + at);
-            std::size_t headerSize = ReadDword(image + at + 4);
+        platform::ByteReader reader(image, size);
+        while (reader.Has(8)) {
+            const std::size_t at = reader.Offset();
+            const std::size_t dataSize = reader.U32();
+            const std::size_t headerSize = reader.U32();
             // The fixed fields after the names take 16 bytes.
             if (headerSize < 8 + 4 + 4 + 16 || headerSize > size - at || dataSize > size - at - headerSize)
                 return;
-            const unsigned char* header = image + at;
+            platform::ByteReader header(image + at, headerSize);
+            header.Seek(8);
             ResourceEntry entry{};
-            std::size_t offset = 8;
-            if (!ReadId(header, headerSize, offset, entry.type) || !ReadId(header, headerSize, offset, entry.name))
+            if (!ReadId(header, entry.type) || !ReadId(header, entry.name) || !header.Align(4) || !header.Has(16))
                 return;
-            offset = (offset + 3) & ~std::size_t(3);
-            if (offset + 16 > headerSize)
-                return;
-            entry.language = ReadWord(header + offset + 6);
-            entry.data = header + headerSize;
+            entry.language = header.U16At(header.Offset() + 6);
+            entry.data = image + at + headerSize;
             entry.size = static_cast<DWORD>(dataSize);
             // The leading empty record (type and name 0, no data) marks the format.
             bool empty = dataSize == 0 && entry.type.isOrdinal && entry.type.ordinal == 0;
@@ -147,9 +127,8 @@ private:
                 entries.push_back(entry);
             std::size_t next = at + headerSize + dataSize;
             next = (next + 3) & ~std::size_t(3);
-            if (next <= at)
+            if (next <= at || !reader.Seek(std::min(next, size)))
                 return;
-            at = next;
         }
     }
 };
@@ -252,32 +231,30 @@ bool FindResourceString(UINT id, const WCHAR** text, std::size_t* length)
     ResourceBytes block = FindResourceBytes(RT_STRING, MAKEINTRESOURCEA((id >> 4) + 1));
     if (!block.data)
         return false;
-    std::size_t at = 0;
+    platform::ByteReader reader(block.data, block.size);
     for (UINT index = 0;; ++index) {
-        if (at + 2 > block.size)
-            return false;
-        std::size_t count = ReadWord(block.data + at);
-        at += 2;
-        if (count * 2 > block.size - at)
+        const std::size_t count = reader.U16();
+        const unsigned char* units = reader.Bytes(count * 2);
+        if (!reader.Ok())
             return false;
         if (index == (id & 15)) {
             if (count == 0)
                 return false;
-            *text = reinterpret_cast<const WCHAR*>(block.data + at);
+            *text = reinterpret_cast<const WCHAR*>(units);
             *length = count;
             return true;
         }
-        at += count * 2;
     }
 }
 
 std::string Utf16ToUtf8(const WCHAR* text, std::size_t length)
 {
     std::string result;
+    platform::ByteReader units(text, length * sizeof(WCHAR));
     for (std::size_t i = 0; i < length; ++i) {
-        char32_t c = ReadWord(reinterpret_cast<const unsigned char*>(text + i));
+        char32_t c = units.U16At(2 * i);
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length) {
-            char32_t low = ReadWord(reinterpret_cast<const unsigned char*>(text + i + 1));
+            char32_t low = units.U16At(2 * (i + 1));
             if (low >= 0xDC00 && low < 0xE000) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
                 ++i;

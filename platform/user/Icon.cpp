@@ -1,5 +1,9 @@
+// Icons of the program's resources, decoded for the static control that
+// shows them: the icon group's best image for a size, as 0xAARRGGBB pixels.
+
 #include "Icon.h"
 
+#include "platform/ByteReader.h"
 #include "platform/kernel/Resources.h"
 
 #include <cstdlib>
@@ -8,17 +12,6 @@
 namespace platform {
 
 namespace {
-
-std::uint32_t ReadU32(const unsigned char* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-std::uint16_t ReadU16(const unsigned char* at)
-{
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
 
 std::size_t RowBytes(int width, int bitCount)
 {
@@ -30,15 +23,14 @@ std::size_t RowBytes(int width, int bitCount)
 bool DecodeIconImage(const unsigned char* data, std::size_t size, IconPixels& icon)
 {
     icon = IconPixels{};
-    if (!data || size < 40)
-        return false;
-    const std::uint32_t headerSize = ReadU32(data);
-    const auto width = static_cast<std::int32_t>(ReadU32(data + 4));
-    const auto doubledHeight = static_cast<std::int32_t>(ReadU32(data + 8));
-    const int bitCount = ReadU16(data + 14);
-    const std::uint32_t compression = ReadU32(data + 16);
-    const std::uint32_t coloursUsed = ReadU32(data + 32);
-    if (headerSize < 40 || headerSize > size || width <= 0 || width > 256 || doubledHeight <= 0 ||
+    ByteReader header(data, size);
+    const std::uint32_t headerSize = header.U32At(0);
+    const std::int32_t width = header.I32At(4);
+    const std::int32_t doubledHeight = header.I32At(8);
+    const int bitCount = header.U16At(14);
+    const std::uint32_t compression = header.U32At(16);
+    const std::uint32_t coloursUsed = header.U32At(32);
+    if (!header.Ok() || header.Size() < 40 || headerSize < 40 || headerSize > size || width <= 0 || width > 256 || doubledHeight <= 0 ||
         doubledHeight > 512 || doubledHeight % 2 != 0 || compression != BI_RGB)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
@@ -95,10 +87,9 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon)
 {
     icon = IconPixels{};
     const ResourceBytes group = FindResourceBytes(RT_GROUP_ICON, MAKEINTRESOURCEA(groupId));
-    if (!group.data || group.size < 6)
-        return false;
-    const std::size_t count = ReadU16(group.data + 4);
-    if (count == 0 || count > (group.size - 6) / 14)
+    ByteReader reader(group.data, group.size);
+    const std::size_t count = reader.U16At(4);
+    if (!reader.Ok() || count == 0 || count > (group.size - 6) / 14)
         return false;
 
     int best = -1;
@@ -107,7 +98,7 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon)
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* entry = group.data + 6 + i * 14;
         const int width = entry[0] ? entry[0] : 256;
-        const int depth = ReadU16(entry + 6);
+        const int depth = reader.U16At(6 + i * 14 + 6);
         const int distance = std::abs(width - size);
         if (best < 0 || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
             best = static_cast<int>(i);
@@ -115,7 +106,7 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon)
             bestDepth = depth;
         }
     }
-    const WORD imageId = ReadU16(group.data + 6 + static_cast<std::size_t>(best) * 14 + 12);
+    const WORD imageId = reader.U16At(6 + static_cast<std::size_t>(best) * 14 + 12);
     const ResourceBytes image = FindResourceBytes(RT_ICON, MAKEINTRESOURCEA(imageId));
     return DecodeIconImage(image.data, image.size, icon);
 }
