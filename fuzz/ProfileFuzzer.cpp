@@ -2,7 +2,7 @@
 // CONTROL.INI, read with small and normal buffers, then written to, each write
 // checked for what it kept of the file.
 
-#include "platform/ProfileExercise.h"
+#include "platform/kernel/ProfileExercise.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,15 +1,14 @@
 #include "SaverTestSupport.h"
 
-#include "TestEnvironment.h"
+#include "support/ScratchProfile.h"
+
 #include "scrnsave/ScreenSaver.h"
 #include "sprite/SpriteWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <new>
-#include <random>
-#include <system_error>
 
 // The screen saver library's part, as the star field sees it.
 HINSTANCE SaverInstance = nullptr;
@@ -58,35 +57,19 @@ std::uint32_t StateBeforeRaw(std::int32_t raw)
 namespace {
 
 // A private profile for the run: natively a fresh configuration directory; under
-// Windows the shared CONTROL.INI, whose EVENT_FREQ is put back at the end.
+// Windows the shared CONTROL.INI, which is put back at the end.
 class SaverEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        std::random_device random;
-        configHome = std::filesystem::temp_directory_path() / ("ruvelin-saver-tests-" + std::to_string(random()));
-        std::error_code error;
-        std::filesystem::create_directories(configHome, error);
-        SetTestEnvironment("XDG_CONFIG_HOME", configHome.string().c_str());
+        profile = std::make_unique<testsupport::ScratchProfile>();
         SaverInstance = GetModuleHandleA(nullptr);
-
-        char value[64] = {};
-        GetPrivateProfileStringA(ProfileSection().c_str(), "EVENT_FREQ", "\x01", value, sizeof value, "CONTROL.INI");
-        hadValue = std::string(value) != "\x01";
-        savedValue = value;
     }
 
-    void TearDown() override
-    {
-        StoreEventFreq(hadValue ? savedValue.c_str() : nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(configHome, error);
-    }
+    void TearDown() override { profile.reset(); }
 
 private:
-    std::filesystem::path configHome;
-    bool hadValue = false;
-    std::string savedValue;
+    std::unique_ptr<testsupport::ScratchProfile> profile;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SaverEnvironment);

@@ -3,7 +3,7 @@
 // message to ConfigDialogProc and, on WM_INITDIALOG, posts the test's script to
 // the dialog: scroll messages, observations of control 105 and the thumb, and
 // the message that closes it.
-#include "ProfileSandbox.h"
+#include "support/ScratchProfile.h"
 
 #include "platform/win32.h"
 #include "saver/StarCount.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using settingstest::ProfileSandbox;
+using testsupport::ScratchProfile;
 
 constexpr int ScrollBarId = 104;
 constexpr int CountId = 105;
@@ -129,7 +129,7 @@ std::string Number(int value) { return std::to_string(value); }
 
 class ConfigDialogTest : public testing::Test {
 protected:
-    ProfileSandbox profile;
+    ScratchProfile profile;
 };
 
 // ---- the count the dialog opens with ---------------------------------------------

@@ -1,7 +1,7 @@
 // The dialog manager of our Win32 layer as the user meets it: mouse and keys
 // on dialog 2003, its layout in dialog units and its classic look. Windows
 // needs real input for these; the end-to-end tests cover it there.
-#include "ProfileSandbox.h"
+#include "support/ScratchProfile.h"
 
 #include "platform/user/dialog/DialogFont.h"
 #include "platform/user/dialog/DialogTemplate.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using settingstest::ProfileSandbox;
+using testsupport::ScratchProfile;
 
 constexpr UINT_PTR ReleaseTimer = 55;
 constexpr UINT_PTR LookTimer = 56;
@@ -131,7 +131,7 @@ std::vector<WORD> Codes(const std::vector<Scroll>& scrolls)
 class DialogLayerTest : public testing::Test {
 protected:
     void SetUp() override { profile.Store("10"); }
-    ProfileSandbox profile;
+    ScratchProfile profile;
 };
 
 struct ClickCase {

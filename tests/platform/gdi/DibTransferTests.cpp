@@ -2,7 +2,7 @@
 // from the window: where every pixel lands, what stays untouched, the colours
 // taken from the colour table and the value returned.
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "support/WindowPixels.h"
 
 #include <gtest/gtest.h>

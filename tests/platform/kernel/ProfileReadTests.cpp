@@ -1,6 +1,6 @@
 // Reading profile files: defaults, number parsing, case and blanks.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         path_ = directory_.File("read.ini");
-        kerneltest::WriteBytes(path_, SampleProfile);
+        testsupport::WriteBytes(path_, SampleProfile);
     }
     UINT Int(const char* section, const char* key, int defaultValue = 10)
     {
@@ -43,7 +43,7 @@ protected:
         return buffer;
     }
 
-    kerneltest::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
     std::string path_;
 };
 
@@ -121,10 +121,10 @@ TEST_F(ProfileReadTest, StringIsCutToTheBuffer)
 
 TEST(ProfileBareNameTest, BareNameIsReadFromTheProfileDirectory)
 {
-    kerneltest::BareProfileLocation location;
+    testsupport::ScratchProfile location;
     std::filesystem::create_directories(location.Directory());
     const std::string file = location.File("RUVELINTEST.INI");
-    kerneltest::WriteBytes(file, "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=33\r\n");
+    testsupport::WriteBytes(file, "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=33\r\n");
     EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, "RUVELINTEST.INI"), 33u);
     std::filesystem::remove(file);
 }

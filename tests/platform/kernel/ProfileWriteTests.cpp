@@ -1,7 +1,7 @@
 // Writing profile files: new files, sections and keys, and every other byte
 // of the file kept as it was.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ protected:
     std::string Edit(const std::string& before, const char* section, const char* key, const char* value)
     {
         std::string path = directory_.File("edit" + std::to_string(++count_) + ".ini");
-        kerneltest::WriteBytes(path, before);
+        testsupport::WriteBytes(path, before);
         result_ = WritePrivateProfileStringA(section, key, value, path.c_str());
-        return kerneltest::ReadBytes(path);
+        return testsupport::ReadBytes(path);
     }
 
-    kerneltest::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
     BOOL result_ = FALSE;
     int count_ = 0;
 };
@@ -30,7 +30,7 @@ TEST_F(ProfileWriteTest, NewFileHasTheSectionAndKey)
 {
     std::string path = directory_.File("new.ini");
     EXPECT_NE(WritePrivateProfileStringA("Screen Saver.Ruvelin", "EVENT_FREQ", "7", path.c_str()), FALSE);
-    EXPECT_EQ(kerneltest::ReadBytes(path), "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=7\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(path), "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=7\r\n");
     EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, path.c_str()), 7u);
 }
 
@@ -116,11 +116,11 @@ TEST_F(ProfileWriteKeepsLayoutTest, BlanksAroundKeyAndValueAreKept)
 
 TEST(ProfileBareNameWriteTest, BareNameIsWrittenToTheProfileDirectory)
 {
-    kerneltest::BareProfileLocation location;
+    testsupport::ScratchProfile location;
     const std::string file = location.File("RUVELINTEST.INI");
     std::filesystem::remove(file);
     EXPECT_NE(WritePrivateProfileStringA("Screen Saver.Ruvelin", "EVENT_FREQ", "12", "RUVELINTEST.INI"), FALSE);
-    EXPECT_EQ(kerneltest::ReadBytes(file), "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=12\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(file), "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=12\r\n");
     std::filesystem::remove(file);
 }
 

@@ -1,7 +1,7 @@
 // Every file of the profile fuzzer's seed corpus goes through the fuzzer's own
 // steps: read keys from it, then write to it and check what each write kept.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 #include "ProfileExercise.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ TEST(ProfileCorpus, EveryFileReadsAndTakesWrites)
     const auto checks = profileexercise::Checks::Layout;
 #endif
     for (const auto& file : files) {
-        kerneltest::TemporaryDirectory directory;
+        testsupport::TemporaryDirectory directory;
         ASSERT_FALSE(directory.Path().empty());
-        const std::string input = kerneltest::ReadBytes(file.string());
+        const std::string input = testsupport::ReadBytes(file.string());
         EXPECT_EQ(profileexercise::ExerciseProfile(directory.Path().string(), input, checks), "")
             << file.filename().string();
     }

@@ -1,6 +1,6 @@
 // Window timers: SetTimer's result, WM_TIMER's parameters, and KillTimer.
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

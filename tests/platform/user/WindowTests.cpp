@@ -1,7 +1,7 @@
 // Window classes and windows: creation messages, child windows, destruction,
 // and the handles' lifetime.
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

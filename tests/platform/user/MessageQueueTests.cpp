@@ -1,7 +1,7 @@
 // The message queue and loop: posted and sent messages, and PostQuitMessage
 // ending the loop with its code.
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Time, version and the program's own path.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 

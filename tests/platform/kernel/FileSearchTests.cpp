@@ -1,6 +1,6 @@
 // OpenFile's search and the _l calls' positions and counts.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
         std::string bytes;
         for (int i = 0; i < 100; ++i)
             bytes.push_back(static_cast<char>(i));
-        kerneltest::WriteBytes(directory_.File("ruvelin-file-test.bin"), bytes);
+        testsupport::WriteBytes(directory_.File("ruvelin-file-test.bin"), bytes);
         std::filesystem::create_directory(directory_.Path() / "ruvelin-directory");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(directory_.Path());
@@ -31,7 +31,7 @@ protected:
         return OpenFile(name.c_str(), &openBuffer_, OF_READ);
     }
 
-    kerneltest::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
     std::filesystem::path previous_;
     OFSTRUCT openBuffer_;
 };
@@ -62,7 +62,7 @@ TEST_F(FileTest, BareNameIsFoundInTheProgramsDirectory)
     char program[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
     std::filesystem::path beside = std::filesystem::path(program).parent_path() / "ruvelin-beside-program.bin";
-    kerneltest::WriteBytes(beside.string(), "beside");
+    testsupport::WriteBytes(beside.string(), "beside");
     HFILE file = Open("ruvelin-beside-program.bin");
     EXPECT_NE(file, HFILE_ERROR);
     if (file != HFILE_ERROR)

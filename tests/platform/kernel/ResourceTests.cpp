@@ -1,6 +1,6 @@
 // The program's own resources: bitmaps by name, used in place, and strings.
 
-#include "KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(ResourceTest, BitmapIsReturnedInPlace)
 
 TEST(ResourceTest, BitmapBytesAreTheFileWithoutItsFileHeader)
 {
-    std::string file = kerneltest::ReadBytes(std::string(RUVELIN_TEST_FIXTURES) + "/testbmp.bmp");
+    std::string file = testsupport::ReadBytes(std::string(RUVELIN_TEST_FIXTURES) + "/testbmp.bmp");
     ASSERT_GT(file.size(), 14u);
     std::string expected = file.substr(14);
 

@@ -1,7 +1,7 @@
 // Painting: the class brush erases a window when it is first painted, and a
 // child's device context draws at the child's place, clipped to it.
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "support/WindowPixels.h"
 
 #include <gtest/gtest.h>
