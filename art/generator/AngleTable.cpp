@@ -5,8 +5,8 @@
 namespace ruvelin::art {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kEighth = kStepsPerTurn / 8;
+constexpr double Pi = 3.14159265358979323846;
+constexpr int Eighth = StepsPerTurn / 8;
 
 // Power series for |x| <= pi/4, summed in a fixed order.
 double SeriesSine(double x)
@@ -33,25 +33,25 @@ double SeriesCosine(double x)
     return sum;
 }
 
-using Table = std::array<CosSin, kStepsPerTurn>;
+using Table = std::array<CosSin, StepsPerTurn>;
 
 Table BuildTable()
 {
     Table table {};
-    const int quarter = kStepsPerTurn / 4;
-    const int half = kStepsPerTurn / 2;
+    const int quarter = StepsPerTurn / 4;
+    const int half = StepsPerTurn / 2;
     // First eighth from the series; the rest of the turn by reflections,
     // each entry copied from an earlier one with its signs changed.
-    for (int k = 0; k <= kEighth; ++k) {
-        const double x = double(k) * kPi / double(half);
+    for (int k = 0; k <= Eighth; ++k) {
+        const double x = double(k) * Pi / double(half);
         table[k] = { SeriesCosine(x), SeriesSine(x) };
     }
-    for (int k = kEighth + 1; k <= quarter; ++k)
+    for (int k = Eighth + 1; k <= quarter; ++k)
         table[k] = { table[quarter - k].sine, table[quarter - k].cosine };
     for (int k = quarter + 1; k <= half; ++k)
         table[k] = { -table[half - k].cosine, table[half - k].sine };
-    for (int k = half + 1; k < kStepsPerTurn; ++k)
-        table[k] = { table[kStepsPerTurn - k].cosine, -table[kStepsPerTurn - k].sine };
+    for (int k = half + 1; k < StepsPerTurn; ++k)
+        table[k] = { table[StepsPerTurn - k].cosine, -table[StepsPerTurn - k].sine };
     return table;
 }
 
@@ -60,9 +60,9 @@ Table BuildTable()
 CosSin AngleCosSin(int steps)
 {
     static const Table table = BuildTable();
-    int reduced = steps % kStepsPerTurn;
+    int reduced = steps % StepsPerTurn;
     if (reduced < 0)
-        reduced += kStepsPerTurn;
+        reduced += StepsPerTurn;
     return table[reduced];
 }
 

@@ -5,7 +5,7 @@ namespace ruvelin::art {
 // Angles are counted in steps of 0.75 degrees, 480 steps to the turn: every
 // angle the artwork needs (11.25, 12, 18, 36 and 72 degrees) is a whole
 // number of steps.
-inline constexpr int kStepsPerTurn = 480;
+inline constexpr int StepsPerTurn = 480;
 
 // Steps of an angle given in quarter degrees (11.25 degrees is 45 quarters);
 // an angle that is not a whole number of steps does not compile.

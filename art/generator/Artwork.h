@@ -8,7 +8,7 @@
 
 namespace ruvelin::art {
 
-inline constexpr int kFrameSize = 64;
+inline constexpr int FrameSize = 64;
 
 // One frame of a sheet in indices of the sheet palette.
 struct SheetFrame {

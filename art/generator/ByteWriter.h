@@ -9,7 +9,7 @@ namespace ruvelin::art {
 // Little-endian (and, for PNG, big-endian) appending to a byte buffer.
 class ByteWriter {
 public:
-    void U8(std::uint32_t value) { m_bytes.push_back(std::uint8_t(value)); }
+    void U8(std::uint32_t value) { bytes_.push_back(std::uint8_t(value)); }
     void U16(std::uint32_t value)
     {
         U8(value);
@@ -27,13 +27,13 @@ public:
         U8(value >> 8);
         U8(value);
     }
-    void Bytes(const std::vector<std::uint8_t>& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+    void Bytes(const std::vector<std::uint8_t>& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
-    std::vector<std::uint8_t>& Data() { return m_bytes; }
-    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
+    std::vector<std::uint8_t>& Data() { return bytes_; }
+    const std::vector<std::uint8_t>& Data() const { return bytes_; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> bytes_;
 };
 
 // Writes the whole buffer; false when the file cannot be written.

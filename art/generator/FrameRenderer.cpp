@@ -7,11 +7,11 @@
 namespace ruvelin::art {
 namespace {
 
-constexpr int kSamplesPerSide = 8;
-// Sample coordinates are odd integers in units of 1 / (2 * kSamplesPerSide)
+constexpr int SamplesPerSide = 8;
+// Sample coordinates are odd integers in units of 1 / (2 * SamplesPerSide)
 // pixel, measured from the centre: exact in floating point and exactly
 // negated by the mirror and the half-turn.
-constexpr double kUnitsPerPixel = 2.0 * kSamplesPerSide;
+constexpr double UnitsPerPixel = 2.0 * SamplesPerSide;
 
 struct ScreenTriangle {
     double x[3];
@@ -66,17 +66,17 @@ Rgb FacetColour(const Lighting& lighting, Vec3 normal)
 
 RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const Lighting& lighting, int size)
 {
-    std::array<Vec3, StarModel::kVertices> placed {};
-    for (int i = 0; i < StarModel::kVertices; ++i)
+    std::array<Vec3, StarModel::VertexCount> placed {};
+    for (int i = 0; i < StarModel::VertexCount; ++i)
         placed[i] = rotation.Apply(model.Vertices()[i]);
 
     std::vector<ScreenTriangle> triangles;
-    for (int f = 0; f < StarModel::kFacets; ++f) {
+    for (int f = 0; f < StarModel::FacetCount; ++f) {
         ScreenTriangle t {};
         for (int k = 0; k < 3; ++k) {
             const Vec3 v = placed[model.Facets()[f].corner[k]];
-            t.x[k] = v.x * kUnitsPerPixel;
-            t.y[k] = -v.y * kUnitsPerPixel;
+            t.x[k] = v.x * UnitsPerPixel;
+            t.y[k] = -v.y * UnitsPerPixel;
             t.depth[k] = v.z;
         }
         t.area = Edge(t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2]);
@@ -95,15 +95,15 @@ RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const
     frame.size = size;
     frame.pixels.resize(std::size_t(size) * std::size_t(size));
     const int centre = size / 2;
-    const int samples = kSamplesPerSide * kSamplesPerSide;
+    const int samples = SamplesPerSide * SamplesPerSide;
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             int covered = 0;
             Rgb sum { 0.0, 0.0, 0.0 };
-            for (int sy = 0; sy < kSamplesPerSide; ++sy) {
-                const double py = kUnitsPerPixel * (row - centre) + (2 * sy + 1);
-                for (int sx = 0; sx < kSamplesPerSide; ++sx) {
-                    const double px = kUnitsPerPixel * (column - centre) + (2 * sx + 1);
+            for (int sy = 0; sy < SamplesPerSide; ++sy) {
+                const double py = UnitsPerPixel * (row - centre) + (2 * sy + 1);
+                for (int sx = 0; sx < SamplesPerSide; ++sx) {
+                    const double px = UnitsPerPixel * (column - centre) + (2 * sx + 1);
                     const ScreenTriangle* nearest = nullptr;
                     double nearestDepth = -std::numeric_limits<double>::infinity();
                     for (const ScreenTriangle& t : triangles) {

@@ -7,12 +7,12 @@
 namespace ruvelin::art {
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t FileHeaderSize = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;
 
 void InfoHeader(ByteWriter& out, std::int32_t width, std::int32_t height, int bitCount, std::uint32_t sizeImage)
 {
-    out.U32(kInfoHeaderSize);
+    out.U32(InfoHeaderSize);
     out.U32(std::uint32_t(width));
     out.U32(std::uint32_t(height));
     out.U16(1);        // planes
@@ -68,7 +68,7 @@ const PaletteEntry* StandardSixteenColours()
 std::vector<std::uint8_t> EncodeBitmapFile(const IndexedImage& image, const Palette& palette)
 {
     const std::uint32_t pixelBytes = std::uint32_t(image.width) * std::uint32_t(image.height);
-    const std::uint32_t offBits = kFileHeaderSize + kInfoHeaderSize + 256 * 4;
+    const std::uint32_t offBits = FileHeaderSize + InfoHeaderSize + 256 * 4;
     ByteWriter out;
     out.U8('B');
     out.U8('M');
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> EncodeIconFile(const IndexedImage& image)
     const std::uint32_t andRow = ((std::uint32_t(image.width) + 31) / 32) * 4;
     const std::uint32_t xorBytes = xorRow * std::uint32_t(image.height);
     const std::uint32_t andBytes = andRow * std::uint32_t(image.height);
-    const std::uint32_t imageBytes = kInfoHeaderSize + 16 * 4 + xorBytes + andBytes;
+    const std::uint32_t imageBytes = InfoHeaderSize + 16 * 4 + xorBytes + andBytes;
     ByteWriter out;
     // Icon directory with one entry.
     out.U16(0);

@@ -18,20 +18,20 @@ struct PaletteEntry {
 // black in the rest.
 class Palette {
 public:
-    static constexpr int kKeyIndex = 10;
-    static constexpr int kFirstShade = 11;
-    static constexpr int kShadeCount = 107;
+    static constexpr int KeyIndex = 10;
+    static constexpr int FirstShade = 11;
+    static constexpr int ShadeCount = 107;
 
     Palette();
 
-    const std::array<PaletteEntry, 256>& Entries() const { return m_entries; }
+    const std::array<PaletteEntry, 256>& Entries() const { return entries_; }
 
     // The shade in 11 to 117 nearest to a colour (squared distance in RGB;
     // the lower index wins a tie).
     std::uint8_t NearestShade(Rgb colour) const;
 
 private:
-    std::array<PaletteEntry, 256> m_entries {};
+    std::array<PaletteEntry, 256> entries_ {};
 };
 
 } // namespace ruvelin::art

@@ -48,38 +48,38 @@ Rotation TurnAboutPictureAxis(int axisSteps, int steps)
 
 StarModel::StarModel(double outerRadius, double innerRadius, double ridgeHeight, int spinSteps)
 {
-    const int up = kStepsPerTurn / 4;
-    const int pointStep = kStepsPerTurn / kPoints;
-    for (int i = 0; i < kPoints; ++i) {
+    const int up = StepsPerTurn / 4;
+    const int pointStep = StepsPerTurn / PointCount;
+    for (int i = 0; i < PointCount; ++i) {
         const CosSin tip = AngleCosSin(up + spinSteps + i * pointStep);
         const CosSin inner = AngleCosSin(up + spinSteps + i * pointStep + pointStep / 2);
-        m_vertices[i] = { outerRadius * tip.cosine, outerRadius * tip.sine, 0.0 };
-        m_vertices[kPoints + i] = { innerRadius * inner.cosine, innerRadius * inner.sine, 0.0 };
+        vertices_[i] = { outerRadius * tip.cosine, outerRadius * tip.sine, 0.0 };
+        vertices_[PointCount + i] = { innerRadius * inner.cosine, innerRadius * inner.sine, 0.0 };
     }
-    const int front = 2 * kPoints;
+    const int front = 2 * PointCount;
     const int back = front + 1;
-    m_vertices[front] = { 0.0, 0.0, ridgeHeight };
-    m_vertices[back] = { 0.0, 0.0, -ridgeHeight };
+    vertices_[front] = { 0.0, 0.0, ridgeHeight };
+    vertices_[back] = { 0.0, 0.0, -ridgeHeight };
 
     // Inner corner i lies between tip i and tip i + 1.
     int n = 0;
-    for (int i = 0; i < kPoints; ++i) {
+    for (int i = 0; i < PointCount; ++i) {
         const int tip = i;
-        const int after = kPoints + i;
-        const int before = kPoints + (i + kPoints - 1) % kPoints;
-        m_facets[n++] = { { front, tip, after } };
-        m_facets[n++] = { { front, before, tip } };
-        m_facets[n++] = { { back, after, tip } };
-        m_facets[n++] = { { back, tip, before } };
+        const int after = PointCount + i;
+        const int before = PointCount + (i + PointCount - 1) % PointCount;
+        facets_[n++] = { { front, tip, after } };
+        facets_[n++] = { { front, before, tip } };
+        facets_[n++] = { { back, after, tip } };
+        facets_[n++] = { { back, tip, before } };
     }
 }
 
 Vec3 StarModel::OutwardNormal(int facet) const
 {
-    const Facet& f = m_facets[facet];
-    const Vec3 a = m_vertices[f.corner[0]];
-    const Vec3 b = m_vertices[f.corner[1]];
-    const Vec3 c = m_vertices[f.corner[2]];
+    const Facet& f = facets_[facet];
+    const Vec3 a = vertices_[f.corner[0]];
+    const Vec3 b = vertices_[f.corner[1]];
+    const Vec3 c = vertices_[f.corner[2]];
     const Vec3 u { b.x - a.x, b.y - a.y, b.z - a.z };
     const Vec3 v { c.x - a.x, c.y - a.y, c.z - a.z };
     Vec3 n { u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x };

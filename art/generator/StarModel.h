@@ -38,9 +38,9 @@ struct Facet {
 // is its own mirror image in z, facet for facet.
 class StarModel {
 public:
-    static constexpr int kPoints = 5;
-    static constexpr int kVertices = 2 * kPoints + 2;
-    static constexpr int kFacets = 4 * kPoints;
+    static constexpr int PointCount = 5;
+    static constexpr int VertexCount = 2 * PointCount + 2;
+    static constexpr int FacetCount = 4 * PointCount;
 
     // spinSteps turns the star within its own plane; at 0 one tip points
     // straight up (+y). The corners are placed from the angle table at their
@@ -48,15 +48,15 @@ public:
     // 36 degrees is exactly the star at 0 turned through 180 degrees.
     StarModel(double outerRadius, double innerRadius, double ridgeHeight, int spinSteps);
 
-    const std::array<Vec3, kVertices>& Vertices() const { return m_vertices; }
-    const std::array<Facet, kFacets>& Facets() const { return m_facets; }
+    const std::array<Vec3, VertexCount>& Vertices() const { return vertices_; }
+    const std::array<Facet, FacetCount>& Facets() const { return facets_; }
 
     // Unit normal of a facet, pointing out of the star.
     Vec3 OutwardNormal(int facet) const;
 
 private:
-    std::array<Vec3, kVertices> m_vertices {};
-    std::array<Facet, kFacets> m_facets {};
+    std::array<Vec3, VertexCount> vertices_ {};
+    std::array<Facet, FacetCount> facets_ {};
 };
 
 } // namespace ruvelin::art

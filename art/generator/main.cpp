@@ -33,7 +33,7 @@ Bounds StarBounds(const IndexedImage& frame)
     Bounds b;
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            if (frame.pixels[std::size_t(y) * frame.width + x] == Palette::kKeyIndex)
+            if (frame.pixels[std::size_t(y) * frame.width + x] == Palette::KeyIndex)
                 continue;
             b.left = x < b.left ? x : b.left;
             b.right = x > b.right ? x : b.right;
@@ -51,7 +51,7 @@ bool InsideMargin(const std::vector<Sheet>& sheets)
     for (const Sheet& sheet : sheets) {
         for (std::size_t k = 0; k < sheet.frames.size(); ++k) {
             const Bounds b = StarBounds(sheet.frames[k].indices);
-            if (b.Empty() || b.left < 1 || b.top < 1 || b.right > kFrameSize - 2 || b.bottom > kFrameSize - 2) {
+            if (b.Empty() || b.left < 1 || b.top < 1 || b.right > FrameSize - 2 || b.bottom > FrameSize - 2) {
                 std::fprintf(stderr, "%s frame %zu: star reaches the cell's edge\n", sheet.name.c_str(), k);
                 good = false;
             }
@@ -83,20 +83,20 @@ int WriteArtwork(const std::string& directory)
 
 int WriteContactSheet(const std::string& path)
 {
-    constexpr int kScale = 3;
-    constexpr int kColumns = 8;
-    constexpr int kGap = 8;
-    constexpr int kCell = kFrameSize * kScale;
+    constexpr int Scale = 3;
+    constexpr int Columns = 8;
+    constexpr int Gap = 8;
+    constexpr int Cell = FrameSize * Scale;
     const Palette palette;
     const std::vector<Sheet> sheets = RenderSheets(palette);
     const IndexedImage icon = RenderIcon();
 
     int rows = 1; // the icon's row
     for (const Sheet& sheet : sheets)
-        rows += int((sheet.frames.size() + kColumns - 1) / kColumns);
+        rows += int((sheet.frames.size() + Columns - 1) / Columns);
     RgbImage image;
-    image.width = kColumns * kCell + (kColumns + 1) * kGap;
-    image.height = rows * kCell + (rows + 1) * kGap;
+    image.width = Columns * Cell + (Columns + 1) * Gap;
+    image.height = rows * Cell + (rows + 1) * Gap;
     image.rgb.assign(std::size_t(image.width) * image.height * 3, 0);
 
     auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -117,26 +117,26 @@ int WriteContactSheet(const std::string& path)
     int row = 0;
     for (const Sheet& sheet : sheets) {
         for (std::size_t k = 0; k < sheet.frames.size(); ++k) {
-            const int left = kGap + int(k % kColumns) * (kCell + kGap);
-            const int top = kGap + (row + int(k / kColumns)) * (kCell + kGap);
-            outline(left, top, kCell);
+            const int left = Gap + int(k % Columns) * (Cell + Gap);
+            const int top = Gap + (row + int(k / Columns)) * (Cell + Gap);
+            outline(left, top, Cell);
             const IndexedImage& frame = sheet.frames[k].indices;
-            for (int y = 0; y < kCell; ++y) {
-                for (int x = 0; x < kCell; ++x) {
-                    const PaletteEntry e = palette.Entries()[frame.pixels[std::size_t(y / kScale) * kFrameSize + x / kScale]];
+            for (int y = 0; y < Cell; ++y) {
+                for (int x = 0; x < Cell; ++x) {
+                    const PaletteEntry e = palette.Entries()[frame.pixels[std::size_t(y / Scale) * FrameSize + x / Scale]];
                     put(left + x, top + y, e.red, e.green, e.blue);
                 }
             }
         }
-        row += int((sheet.frames.size() + kColumns - 1) / kColumns);
+        row += int((sheet.frames.size() + Columns - 1) / Columns);
     }
-    const int iconScale = kCell / icon.width;
-    const int top = kGap + row * (kCell + kGap);
-    outline(kGap, top, kCell);
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
+    const int iconScale = Cell / icon.width;
+    const int top = Gap + row * (Cell + Gap);
+    outline(Gap, top, Cell);
+    for (int y = 0; y < Cell; ++y) {
+        for (int x = 0; x < Cell; ++x) {
             const PaletteEntry e = StandardSixteenColours()[icon.pixels[std::size_t(y / iconScale) * icon.width + x / iconScale]];
-            put(kGap + x, top + y, e.red, e.green, e.blue);
+            put(Gap + x, top + y, e.red, e.green, e.blue);
         }
     }
     if (!WriteFileBytes(path, EncodePng(image))) {
@@ -154,7 +154,7 @@ int Report()
             const Bounds b = StarBounds(sheet.frames[k].indices);
             int count = 0;
             for (std::uint8_t p : sheet.frames[k].indices.pixels)
-                count += p != Palette::kKeyIndex;
+                count += p != Palette::KeyIndex;
             std::printf("%s %2zu: %2d x %2d  columns %2d..%2d rows %2d..%2d  %4d pixels\n", sheet.name.c_str(), k,
                 b.Width(), b.Height(), b.left, b.right, b.top, b.bottom, count);
         }

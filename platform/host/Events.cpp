@@ -79,9 +79,9 @@ Window* InputWindow(Uint32 windowId)
 
 // Key-message lParam bits: the repeat count is in the low word, the scan
 // code in bits 16 to 23.
-constexpr LPARAM altDownBit = 1L << 29;
-constexpr LPARAM previousStateBit = 1L << 30;
-constexpr LPARAM transitionBit = 1L << 31;
+constexpr LPARAM AltDownBit = 1L << 29;
+constexpr LPARAM PreviousStateBit = 1L << 30;
+constexpr LPARAM TransitionBit = 1L << 31;
 
 void TranslateKey(const SDL_KeyboardEvent& event)
 {
@@ -94,11 +94,11 @@ void TranslateKey(const SDL_KeyboardEvent& event)
     bool system = alt || key == VK_F10 || key == VK_MENU;
     LPARAM lParam = 1 | (static_cast<LPARAM>(event.keysym.scancode & 0xFF) << 16);
     if (alt)
-        lParam |= altDownBit;
+        lParam |= AltDownBit;
     if (!down)
-        lParam |= previousStateBit | transitionBit;
+        lParam |= PreviousStateBit | TransitionBit;
     else if (event.repeat)
-        lParam |= previousStateBit;
+        lParam |= PreviousStateBit;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     QueueMessage(HandleOf(window), message, key, static_cast<LPARAM>(static_cast<DWORD>(lParam)));
 }

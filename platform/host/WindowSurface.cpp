@@ -10,7 +10,7 @@
 namespace platform::host {
 namespace {
 
-constexpr const char* hostWindowKey = "ruvelin.window";
+constexpr const char* HostWindowKey = "ruvelin.window";
 
 HostWindow* Wrap(SDL_Window* sdl, bool foreign)
 {
@@ -19,7 +19,7 @@ HostWindow* Wrap(SDL_Window* sdl, bool foreign)
     auto* window = new HostWindow();
     window->sdl = sdl;
     window->foreign = foreign;
-    SDL_SetWindowData(sdl, hostWindowKey, window);
+    SDL_SetWindowData(sdl, HostWindowKey, window);
     return window;
 }
 
@@ -30,7 +30,7 @@ SDL_Surface* SurfaceOf(HostWindow* window) { return window ? SDL_GetWindowSurfac
 HostWindow* HostWindowFromId(Uint32 windowId)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(windowId);
-    return sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, hostWindowKey)) : nullptr;
+    return sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
 }
 
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)

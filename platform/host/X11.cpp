@@ -77,7 +77,7 @@ template <typename Request> bool QuietRequest(Request request)
 
 // The property that names the class of our top-level X11 windows, so that
 // FindWindowA finds a window of another of our processes, as Windows does.
-constexpr const char* classProperty = "_RUVELIN_WINDOW_CLASS";
+constexpr const char* ClassProperty = "_RUVELIN_WINDOW_CLASS";
 
 bool HasClass(Display* display, ::Window window, Atom property, const char* className)
 {
@@ -160,7 +160,7 @@ void TagWindowClass(HostWindow* window, const char* className)
     if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     Display* display = info.info.x11.display;
-    Atom property = XInternAtom(display, classProperty, False);
+    Atom property = XInternAtom(display, ClassProperty, False);
     XChangeProperty(display, info.info.x11.window, property, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(className), static_cast<int>(std::strlen(className)));
     XFlush(display);
@@ -172,7 +172,7 @@ unsigned long FindForeignWindowByClass(const char* className)
         return 0;
     ::Window found = 0;
     QuietRequest([&](Display* display) {
-        Atom property = XInternAtom(display, classProperty, True);
+        Atom property = XInternAtom(display, ClassProperty, True);
         if (property == None)
             return false;
         found = SearchTree(display, DefaultRootWindow(display), property, className, 3);

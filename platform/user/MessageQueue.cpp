@@ -30,8 +30,8 @@ int quitCode = 0;
 volatile std::sig_atomic_t terminationRequested = 0;
 Clock::time_point nextForeignCheck{};
 
-constexpr auto foreignCheckInterval = std::chrono::milliseconds(250);
-constexpr auto longestWait = std::chrono::milliseconds(100);
+constexpr auto ForeignCheckInterval = std::chrono::milliseconds(250);
+constexpr auto LongestWait = std::chrono::milliseconds(100);
 
 // Everything that happens before a message is taken: the host's events, the
 // foreign parents, a termination request, and freeing destroyed records.
@@ -50,7 +50,7 @@ void Pump()
     }
     Clock::time_point now = Clock::now();
     if (now >= nextForeignCheck) {
-        nextForeignCheck = now + foreignCheckInterval;
+        nextForeignCheck = now + ForeignCheckInterval;
         CheckForeignParents();
     }
     host::PumpEvents();
@@ -96,7 +96,7 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove)
 int WaitMilliseconds()
 {
     Clock::time_point now = Clock::now();
-    Clock::time_point until = now + longestWait;
+    Clock::time_point until = now + LongestWait;
     until = NextTimerDue(until);
     bool foreign = false;
     for (Window* window : AllWindows())
@@ -104,7 +104,7 @@ int WaitMilliseconds()
     if (foreign)
         until = std::min(until, nextForeignCheck);
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-    return static_cast<int>(std::clamp<long long>(wait, 0, longestWait.count()));
+    return static_cast<int>(std::clamp<long long>(wait, 0, LongestWait.count()));
 }
 
 } // namespace

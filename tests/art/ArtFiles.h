@@ -13,10 +13,10 @@
 
 namespace ruvelin::art::test {
 
-inline constexpr int kFrameSize = 64;
-inline constexpr int kKeyIndex = 10;
-inline constexpr std::size_t kFileHeaderSize = 14;
-inline constexpr std::size_t kPixelOffsetInDib = 40 + 256 * 4;
+inline constexpr int FrameSize = 64;
+inline constexpr int KeyIndex = 10;
+inline constexpr std::size_t FileHeaderSize = 14;
+inline constexpr std::size_t PixelOffsetInDib = 40 + 256 * 4;
 
 inline std::string ArtPath(const std::string& name)
 {
@@ -41,27 +41,27 @@ inline std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at)
 
 // Which pixels of a frame belong to the star: the outline of the frame.
 struct Outline {
-    std::vector<bool> star = std::vector<bool>(kFrameSize * kFrameSize, false);
+    std::vector<bool> star = std::vector<bool>(FrameSize * FrameSize, false);
 
-    bool At(int column, int row) const { return star[std::size_t(row) * kFrameSize + column]; }
-    void Set(int column, int row, bool value) { star[std::size_t(row) * kFrameSize + column] = value; }
+    bool At(int column, int row) const { return star[std::size_t(row) * FrameSize + column]; }
+    void Set(int column, int row, bool value) { star[std::size_t(row) * FrameSize + column] = value; }
     bool operator==(const Outline&) const = default;
 
     Outline MirroredLeftRight() const
     {
         Outline out;
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column)
-                out.Set(kFrameSize - 1 - column, row, At(column, row));
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column)
+                out.Set(FrameSize - 1 - column, row, At(column, row));
         return out;
     }
 
     Outline TurnedHalfWay() const
     {
         Outline out;
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column)
-                out.Set(kFrameSize - 1 - column, kFrameSize - 1 - row, At(column, row));
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column)
+                out.Set(FrameSize - 1 - column, FrameSize - 1 - row, At(column, row));
         return out;
     }
 
@@ -87,53 +87,53 @@ struct Outline {
 class SheetFile {
 public:
     explicit SheetFile(const std::string& name)
-        : m_bytes(ReadWholeFile(ArtPath(name + ".bmp")))
+        : bytes_(ReadWholeFile(ArtPath(name + ".bmp")))
     {
     }
 
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-    std::uint32_t DibU16(std::size_t at) const { return U16At(m_bytes, kFileHeaderSize + at); }
-    std::uint32_t DibU32(std::size_t at) const { return U32At(m_bytes, kFileHeaderSize + at); }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    std::uint32_t DibU16(std::size_t at) const { return U16At(bytes_, FileHeaderSize + at); }
+    std::uint32_t DibU32(std::size_t at) const { return U32At(bytes_, FileHeaderSize + at); }
 
     int Height() const { return int(DibU32(8)); }
-    int FrameCount() const { return Height() / kFrameSize; }
+    int FrameCount() const { return Height() / FrameSize; }
 
     // Whether the file holds every pixel a 64-wide sheet of its height needs.
     bool Complete() const
     {
-        return Height() > 0 && Height() % kFrameSize == 0
-            && m_bytes.size() >= kFileHeaderSize + kPixelOffsetInDib + std::size_t(Height()) * kFrameSize;
+        return Height() > 0 && Height() % FrameSize == 0
+            && bytes_.size() >= FileHeaderSize + PixelOffsetInDib + std::size_t(Height()) * FrameSize;
     }
 
     // The colour table, 1024 bytes of blue, green, red, reserved.
     std::vector<std::uint8_t> ColourTable() const
     {
-        if (m_bytes.size() < kFileHeaderSize + kPixelOffsetInDib)
+        if (bytes_.size() < FileHeaderSize + PixelOffsetInDib)
             return {};
-        return std::vector<std::uint8_t>(m_bytes.begin() + kFileHeaderSize + 40,
-            m_bytes.begin() + kFileHeaderSize + kPixelOffsetInDib);
+        return std::vector<std::uint8_t>(bytes_.begin() + FileHeaderSize + 40,
+            bytes_.begin() + FileHeaderSize + PixelOffsetInDib);
     }
 
     // Pixel of a frame, rows counted from the top of the frame. Rows are
     // stored bottom first, so frame 0 is the last 64 rows of the data.
     std::uint8_t Pixel(int frame, int column, int row) const
     {
-        const int pictureRow = frame * kFrameSize + row;
+        const int pictureRow = frame * FrameSize + row;
         const std::size_t storedRow = std::size_t(Height() - 1 - pictureRow);
-        return m_bytes[kFileHeaderSize + kPixelOffsetInDib + storedRow * kFrameSize + std::size_t(column)];
+        return bytes_[FileHeaderSize + PixelOffsetInDib + storedRow * FrameSize + std::size_t(column)];
     }
 
     Outline FrameOutline(int frame) const
     {
         Outline out;
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column)
-                out.Set(column, row, Pixel(frame, column, row) != kKeyIndex);
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column)
+                out.Set(column, row, Pixel(frame, column, row) != KeyIndex);
         return out;
     }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> bytes_;
 };
 
 } // namespace ruvelin::art::test

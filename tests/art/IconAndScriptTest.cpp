@@ -9,11 +9,11 @@
 namespace ruvelin::art::test {
 namespace {
 
-constexpr std::size_t kIconImageOffset = 22;
-constexpr std::size_t kIconColourBytes = 16 * 4;
-constexpr std::size_t kIconPixelBytes = 32 * 32 / 2;
-constexpr std::size_t kIconMaskBytes = 32 * 4;
-constexpr std::size_t kIconImageBytes = 40 + kIconColourBytes + kIconPixelBytes + kIconMaskBytes;
+constexpr std::size_t IconImageOffset = 22;
+constexpr std::size_t IconColourBytes = 16 * 4;
+constexpr std::size_t IconPixelBytes = 32 * 32 / 2;
+constexpr std::size_t IconMaskBytes = 32 * 4;
+constexpr std::size_t IconImageBytes = 40 + IconColourBytes + IconPixelBytes + IconMaskBytes;
 
 class Icon : public ::testing::Test {
 protected:
@@ -22,14 +22,14 @@ protected:
     // 4-bit pixel, rows counted from the top.
     int Pixel(int column, int row) const
     {
-        const std::size_t at = kIconImageOffset + 40 + kIconColourBytes + std::size_t(31 - row) * 16 + std::size_t(column / 2);
+        const std::size_t at = IconImageOffset + 40 + IconColourBytes + std::size_t(31 - row) * 16 + std::size_t(column / 2);
         return column % 2 == 0 ? bytes[at] >> 4 : bytes[at] & 0x0F;
     }
 };
 
 TEST_F(Icon, DirectoryHoldsOne32By32SixteenColourImage)
 {
-    ASSERT_EQ(bytes.size(), kIconImageOffset + kIconImageBytes);
+    ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
     EXPECT_EQ(U16At(bytes, 0), 0u);
     EXPECT_EQ(U16At(bytes, 2), 1u);
     EXPECT_EQ(U16At(bytes, 4), 1u);
@@ -39,14 +39,14 @@ TEST_F(Icon, DirectoryHoldsOne32By32SixteenColourImage)
     EXPECT_EQ(bytes[9], 0);
     EXPECT_EQ(U16At(bytes, 10), 1u);
     EXPECT_EQ(U16At(bytes, 12), 4u);
-    EXPECT_EQ(U32At(bytes, 14), kIconImageBytes);
-    EXPECT_EQ(U32At(bytes, 18), kIconImageOffset);
+    EXPECT_EQ(U32At(bytes, 14), IconImageBytes);
+    EXPECT_EQ(U32At(bytes, 18), IconImageOffset);
 }
 
 TEST_F(Icon, ImageHeaderCoversPictureAndMask)
 {
-    ASSERT_EQ(bytes.size(), kIconImageOffset + kIconImageBytes);
-    const std::size_t h = kIconImageOffset;
+    ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
+    const std::size_t h = IconImageOffset;
     EXPECT_EQ(U32At(bytes, h + 0), 40u);
     EXPECT_EQ(U32At(bytes, h + 4), 32u);
     EXPECT_EQ(U32At(bytes, h + 8), 64u);
@@ -57,14 +57,14 @@ TEST_F(Icon, ImageHeaderCoversPictureAndMask)
 
 TEST_F(Icon, PaletteIsTheStandardSixteenColours)
 {
-    ASSERT_EQ(bytes.size(), kIconImageOffset + kIconImageBytes);
+    ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
     const std::uint8_t rgb[16][3] = {
         { 0, 0, 0 }, { 128, 0, 0 }, { 0, 128, 0 }, { 128, 128, 0 }, { 0, 0, 128 }, { 128, 0, 128 },
         { 0, 128, 128 }, { 192, 192, 192 }, { 128, 128, 128 }, { 255, 0, 0 }, { 0, 255, 0 },
         { 255, 255, 0 }, { 0, 0, 255 }, { 255, 0, 255 }, { 0, 255, 255 }, { 255, 255, 255 },
     };
     for (int i = 0; i < 16; ++i) {
-        const std::size_t at = kIconImageOffset + 40 + std::size_t(i) * 4;
+        const std::size_t at = IconImageOffset + 40 + std::size_t(i) * 4;
         EXPECT_EQ(bytes[at + 2], rgb[i][0]) << "entry " << i;
         EXPECT_EQ(bytes[at + 1], rgb[i][1]) << "entry " << i;
         EXPECT_EQ(bytes[at + 0], rgb[i][2]) << "entry " << i;
@@ -74,14 +74,14 @@ TEST_F(Icon, PaletteIsTheStandardSixteenColours)
 
 TEST_F(Icon, MaskIsAllZero)
 {
-    ASSERT_EQ(bytes.size(), kIconImageOffset + kIconImageBytes);
-    for (std::size_t i = bytes.size() - kIconMaskBytes; i < bytes.size(); ++i)
+    ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
+    for (std::size_t i = bytes.size() - IconMaskBytes; i < bytes.size(); ++i)
         EXPECT_EQ(bytes[i], 0) << "mask byte " << i;
 }
 
 TEST_F(Icon, YellowStarShadedOliveLitWhiteOnBlack)
 {
-    ASSERT_EQ(bytes.size(), kIconImageOffset + kIconImageBytes);
+    ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
     enum { Black = 0, Olive = 3, Yellow = 11, White = 15 };
     std::set<int> used;
     int star = 0;

@@ -20,7 +20,7 @@ struct SheetCase {
 
 void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
-const SheetCase kSheets[] = {
+const SheetCase SheetCount[] = {
     { "SPPAT_R0", 2048, 32, 132136 },
     { "SPPAT_R1", 384, 6, 25640 },
     { "SPPAT_R2", 640, 10, 42024 },
@@ -34,13 +34,13 @@ protected:
 TEST_P(SheetFormat, FileHeaderFramesThePackedDib)
 {
     const auto& b = sheet.Bytes();
-    ASSERT_EQ(b.size(), kFileHeaderSize + GetParam().dibBytes);
+    ASSERT_EQ(b.size(), FileHeaderSize + GetParam().dibBytes);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(U32At(b, 2), b.size());
     EXPECT_EQ(U16At(b, 6), 0u);
     EXPECT_EQ(U16At(b, 8), 0u);
-    EXPECT_EQ(U32At(b, 10), kFileHeaderSize + kPixelOffsetInDib);
+    EXPECT_EQ(U32At(b, 10), FileHeaderSize + PixelOffsetInDib);
 }
 
 TEST_P(SheetFormat, InfoHeaderHasTheSheetValues)
@@ -71,10 +71,10 @@ TEST_P(SheetFormat, EveryPixelIsTheKeyOrAYellow)
 {
     ASSERT_TRUE(sheet.Complete());
     for (int k = 0; k < sheet.FrameCount(); ++k)
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column) {
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column) {
                 const int p = sheet.Pixel(k, column, row);
-                ASSERT_TRUE(p == kKeyIndex || (p >= 11 && p <= 117))
+                ASSERT_TRUE(p == KeyIndex || (p >= 11 && p <= 117))
                     << "frame " << k << " (" << column << ", " << row << ") holds " << p;
             }
 }
@@ -83,11 +83,11 @@ TEST_P(SheetFormat, OutermostRowsAndColumnsOfEveryFrameAreKey)
 {
     ASSERT_TRUE(sheet.Complete());
     for (int k = 0; k < sheet.FrameCount(); ++k)
-        for (int i = 0; i < kFrameSize; ++i) {
-            EXPECT_EQ(sheet.Pixel(k, i, 0), kKeyIndex) << "frame " << k << " top, column " << i;
-            EXPECT_EQ(sheet.Pixel(k, i, kFrameSize - 1), kKeyIndex) << "frame " << k << " bottom, column " << i;
-            EXPECT_EQ(sheet.Pixel(k, 0, i), kKeyIndex) << "frame " << k << " left, row " << i;
-            EXPECT_EQ(sheet.Pixel(k, kFrameSize - 1, i), kKeyIndex) << "frame " << k << " right, row " << i;
+        for (int i = 0; i < FrameSize; ++i) {
+            EXPECT_EQ(sheet.Pixel(k, i, 0), KeyIndex) << "frame " << k << " top, column " << i;
+            EXPECT_EQ(sheet.Pixel(k, i, FrameSize - 1), KeyIndex) << "frame " << k << " bottom, column " << i;
+            EXPECT_EQ(sheet.Pixel(k, 0, i), KeyIndex) << "frame " << k << " left, row " << i;
+            EXPECT_EQ(sheet.Pixel(k, FrameSize - 1, i), KeyIndex) << "frame " << k << " right, row " << i;
         }
 }
 
@@ -99,10 +99,10 @@ TEST_P(SheetFormat, EveryFrameShowsAStarWithLitAndShadedSides)
         std::set<int> shades;
         int darkest = 255;
         int brightest = 0;
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column) {
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column) {
                 const int p = sheet.Pixel(k, column, row);
-                if (p == kKeyIndex)
+                if (p == KeyIndex)
                     continue;
                 shades.insert(p);
                 const int red = table[std::size_t(p) * 4 + 2];
@@ -115,7 +115,7 @@ TEST_P(SheetFormat, EveryFrameShowsAStarWithLitAndShadedSides)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, SheetFormat, ::testing::ValuesIn(kSheets),
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetFormat, ::testing::ValuesIn(SheetCount),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 struct Colour {
@@ -148,7 +148,7 @@ TEST(SheetPalette, StaticColoursKeyAndFreeRoomAreAsListed)
         const Colour c = EntryOf(table, index);
         EXPECT_EQ(c.red + c.green + c.blue, 0) << "entry " << index;
     };
-    expectBlack(kKeyIndex);
+    expectBlack(KeyIndex);
     for (int index = 118; index <= 245; ++index)
         expectBlack(index);
     for (int i = 0; i < 256; ++i)

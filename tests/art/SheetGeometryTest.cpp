@@ -22,9 +22,9 @@ struct Box {
 
 Box StarBox(const Outline& outline)
 {
-    int left = kFrameSize, right = -1, top = kFrameSize, bottom = -1;
-    for (int row = 0; row < kFrameSize; ++row)
-        for (int column = 0; column < kFrameSize; ++column)
+    int left = FrameSize, right = -1, top = FrameSize, bottom = -1;
+    for (int row = 0; row < FrameSize; ++row)
+        for (int column = 0; column < FrameSize; ++column)
             if (outline.At(column, row)) {
                 left = std::min(left, column);
                 right = std::max(right, column);
@@ -76,14 +76,14 @@ TEST_F(Sheets, SpinKeepsTheStarFaceOnAndWhole)
         // corner point (32, 32) of the cell.
         double x = 0.0;
         double y = 0.0;
-        for (int row = 0; row < kFrameSize; ++row)
-            for (int column = 0; column < kFrameSize; ++column)
+        for (int row = 0; row < FrameSize; ++row)
+            for (int column = 0; column < FrameSize; ++column)
                 if (o.At(column, row)) {
                     x += column + 0.5;
                     y += row + 0.5;
                 }
-        EXPECT_NEAR(x / o.Count(), kFrameSize / 2, 0.5) << "frame " << k;
-        EXPECT_NEAR(y / o.Count(), kFrameSize / 2, 0.5) << "frame " << k;
+        EXPECT_NEAR(x / o.Count(), FrameSize / 2, 0.5) << "frame " << k;
+        EXPECT_NEAR(y / o.Count(), FrameSize / 2, 0.5) << "frame " << k;
     }
 }
 
@@ -97,8 +97,8 @@ TEST_F(Sheets, TurnFrameZeroHasTheOutlineOfSpinFrameZeroShadedDifferently)
 {
     EXPECT_EQ(turn.FrameOutline(0), spin.FrameOutline(0));
     int differentShade = 0;
-    for (int row = 0; row < kFrameSize; ++row)
-        for (int column = 0; column < kFrameSize; ++column)
+    for (int row = 0; row < FrameSize; ++row)
+        for (int column = 0; column < FrameSize; ++column)
             differentShade += turn.Pixel(0, column, row) != spin.Pixel(0, column, row);
     EXPECT_GT(differentShade, 100);
 }
@@ -122,7 +122,7 @@ TEST_F(Sheets, TurnFrameFiveIsASlenderUprightDiamond)
 // the axis (frame 16 + k against frame k). The pixel grid is not symmetric
 // about a slanted line, so the second holds only up to the pixels along the
 // outline.
-constexpr double kTumbleAxisDegrees = 18.0;
+constexpr double TumbleAxisDegrees = 18.0;
 
 TEST_F(Sheets, TumbleFrame32MinusKHasTheOutlineOfFrameK)
 {
@@ -140,7 +140,7 @@ bool AlongOutline(const Outline& o, int column, int row)
         for (int dx = -1; dx <= 1; ++dx) {
             const int c = column + dx;
             const int r = row + dy;
-            const bool s = c >= 0 && r >= 0 && c < kFrameSize && r < kFrameSize && o.At(c, r);
+            const bool s = c >= 0 && r >= 0 && c < FrameSize && r < FrameSize && o.At(c, r);
             star = star || s;
             key = key || !s;
         }
@@ -152,17 +152,17 @@ bool AlongOutline(const Outline& o, int column, int row)
 int MismatchesAwayFromOutline(const Outline& from, const Outline& to)
 {
     const double pi = 3.14159265358979323846;
-    const double dx = std::cos(kTumbleAxisDegrees * pi / 180.0);
-    const double dy = -std::sin(kTumbleAxisDegrees * pi / 180.0); // rows grow downward
+    const double dx = std::cos(TumbleAxisDegrees * pi / 180.0);
+    const double dy = -std::sin(TumbleAxisDegrees * pi / 180.0); // rows grow downward
     int mismatches = 0;
-    for (int row = 0; row < kFrameSize; ++row)
-        for (int column = 0; column < kFrameSize; ++column) {
-            const double x = column + 0.5 - kFrameSize / 2;
-            const double y = row + 0.5 - kFrameSize / 2;
+    for (int row = 0; row < FrameSize; ++row)
+        for (int column = 0; column < FrameSize; ++column) {
+            const double x = column + 0.5 - FrameSize / 2;
+            const double y = row + 0.5 - FrameSize / 2;
             const double along = x * dx + y * dy;
-            const int c = int(std::floor(2 * along * dx - x + kFrameSize / 2));
-            const int r = int(std::floor(2 * along * dy - y + kFrameSize / 2));
-            const bool there = c >= 0 && r >= 0 && c < kFrameSize && r < kFrameSize && to.At(c, r);
+            const int c = int(std::floor(2 * along * dx - x + FrameSize / 2));
+            const int r = int(std::floor(2 * along * dy - y + FrameSize / 2));
+            const bool there = c >= 0 && r >= 0 && c < FrameSize && r < FrameSize && to.At(c, r);
             if (there != from.At(column, row) && !AlongOutline(to, c, r))
                 ++mismatches;
         }
@@ -213,12 +213,12 @@ FrameChange ChangeBetween(const SheetFile& sheet, int a, int b)
     const auto table = sheet.ColourTable();
     auto red = [&](int frame, int column, int row) {
         const int p = sheet.Pixel(frame, column, row);
-        return p == kKeyIndex ? 0 : int(table[std::size_t(p) * 4 + 2]);
+        return p == KeyIndex ? 0 : int(table[std::size_t(p) * 4 + 2]);
     };
     FrameChange change;
-    for (int row = 0; row < kFrameSize; ++row)
-        for (int column = 0; column < kFrameSize; ++column) {
-            change.outline += (sheet.Pixel(a, column, row) == kKeyIndex) != (sheet.Pixel(b, column, row) == kKeyIndex);
+    for (int row = 0; row < FrameSize; ++row)
+        for (int column = 0; column < FrameSize; ++column) {
+            change.outline += (sheet.Pixel(a, column, row) == KeyIndex) != (sheet.Pixel(b, column, row) == KeyIndex);
             change.shading += std::abs(red(a, column, row) - red(b, column, row));
         }
     return change;
@@ -267,13 +267,13 @@ TEST_P(SheetLoop, StepsStayNearTheMedianStep)
     }
 }
 
-const LoopCase kLoops[] = {
+const LoopCase Loops[] = {
     { "SPPAT_R0", 2.5 },
     { "SPPAT_R1", 1.5 }, // every step is the same 12-degree spin
     { "SPPAT_R2", 2.5 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Sheets, SheetLoop, ::testing::ValuesIn(kLoops),
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetLoop, ::testing::ValuesIn(Loops),
     [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace

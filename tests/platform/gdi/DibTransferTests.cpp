@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr int windowWidth = 40;
-constexpr int windowHeight = 30;
-constexpr int dibWidth = 10; // rows padded to 12 bytes
-constexpr int dibHeight = 6;
-constexpr int dibStride = 12;
-constexpr std::uint32_t background = 0x000000;
+constexpr int WindowWidth = 40;
+constexpr int WindowHeight = 30;
+constexpr int DibWidth = 10; // rows padded to 12 bytes
+constexpr int DibHeight = 6;
+constexpr int DibStride = 12;
+constexpr std::uint32_t Background = 0x000000;
 
 LRESULT CALLBACK StretchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -33,27 +33,27 @@ struct TestDib {
     } info{};
     std::vector<BYTE> bits;
 
-    TestDib() : bits(dibStride * dibHeight, 0)
+    TestDib() : bits(DibStride * DibHeight, 0)
     {
         info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = dibWidth;
-        info.header.biHeight = dibHeight; // bottom-up
+        info.header.biWidth = DibWidth;
+        info.header.biHeight = DibHeight; // bottom-up
         info.header.biPlanes = 1;
         info.header.biBitCount = 8;
         info.header.biCompression = BI_RGB;
         for (int i = 0; i < 256; ++i)
             info.colours[i] = RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), static_cast<BYTE>(i), 0};
         // Stored row r (bottom first) holds indices 1 + 10 r + x.
-        for (int r = 0; r < dibHeight; ++r)
-            for (int x = 0; x < dibWidth; ++x)
-                bits[r * dibStride + x] = static_cast<BYTE>(1 + r * dibWidth + x);
+        for (int r = 0; r < DibHeight; ++r)
+            for (int x = 0; x < DibWidth; ++x)
+                bits[r * DibStride + x] = static_cast<BYTE>(1 + r * DibWidth + x);
     }
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(&info); }
 
     // The colour of the pixel in stored row `rowFromBottom`, column x.
     std::uint32_t Colour(int x, int rowFromBottom) const
     {
-        const RGBQUAD& c = info.colours[bits[rowFromBottom * dibStride + x]];
+        const RGBQUAD& c = info.colours[bits[rowFromBottom * DibStride + x]];
         return (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
     }
 };
@@ -70,11 +70,11 @@ struct Copy {
 std::uint32_t Expected(const TestDib& dib, const Copy& copy, int x, int y)
 {
     if (x < copy.x || x >= copy.x + copy.width || y < copy.y || y >= copy.y + copy.height)
-        return background;
+        return Background;
     int sourceX = copy.sourceX + (x - copy.x);
     int rowFromBottom = copy.sourceY + (copy.height - 1 - (y - copy.y));
-    if (sourceX < 0 || sourceX >= dibWidth || rowFromBottom < 0 || rowFromBottom >= dibHeight)
-        return background;
+    if (sourceX < 0 || sourceX >= DibWidth || rowFromBottom < 0 || rowFromBottom >= DibHeight)
+        return Background;
     return dib.Colour(sourceX, rowFromBottom);
 }
 
@@ -86,8 +86,8 @@ protected:
         if (!windowtest::RegisterOnce("StretchTestWindow", StretchProc,
                                       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
             return;
-        window = CreateWindowExA(0, "StretchTestWindow", "stretch", WS_POPUP | WS_VISIBLE, 0, 0, windowWidth,
-                                 windowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(0, "StretchTestWindow", "stretch", WS_POPUP | WS_VISIBLE, 0, 0, WindowWidth,
+                                 WindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         UpdateWindow(window);
         windowtest::DrainMessages();
     }
@@ -109,21 +109,21 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
     TestDib dib;
     HDC dc = GetDC(window);
     ASSERT_NE(dc, nullptr);
-    RECT all{0, 0, windowWidth, windowHeight};
+    RECT all{0, 0, WindowWidth, WindowHeight};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     int lines = StretchDIBits(dc, copy.x, copy.y, copy.width, copy.height, copy.sourceX, copy.sourceY, copy.width,
                               copy.height, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
     ReleaseDC(window, dc);
     // The number of the DIB's scan lines when the source meets the DIB, else 0.
-    EXPECT_EQ(lines, copy.drawsAnything ? dibHeight : 0);
+    EXPECT_EQ(lines, copy.drawsAnything ? DibHeight : 0);
 
     test::WindowPixels pixels;
     ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
-    ASSERT_EQ(pixels.width, windowWidth);
-    ASSERT_EQ(pixels.height, windowHeight);
+    ASSERT_EQ(pixels.width, WindowWidth);
+    ASSERT_EQ(pixels.height, WindowHeight);
     int wrong = 0;
-    for (int y = 0; y < windowHeight; ++y) {
-        for (int x = 0; x < windowWidth; ++x) {
+    for (int y = 0; y < WindowHeight; ++y) {
+        for (int x = 0; x < WindowWidth; ++x) {
             std::uint32_t expected = Expected(dib, copy, x, y);
             if (pixels.At(x, y) != expected && wrong++ < 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixels.At(x, y)
@@ -134,19 +134,19 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
 }
 
 const Copy copies[] = {
-    {"WholeDib", 3, 4, dibWidth, dibHeight, 0, 0, true},
+    {"WholeDib", 3, 4, DibWidth, DibHeight, 0, 0, true},
     {"BottomLeftCorner", 5, 5, 4, 2, 0, 0, true},      // source y 0: the two bottom rows
     {"TopRightCorner", 20, 10, 3, 2, 7, 4, true},      // the two top rows
     {"Middle", 0, 0, 5, 3, 2, 1, true},
     {"PastTheDibRight", 8, 8, 6, 3, 7, 1, true},       // only 3 columns exist
     {"PastTheDibTop", 8, 8, 4, 4, 2, 4, true},         // only 2 rows exist
     {"BeforeTheDib", 8, 8, 6, 5, -2, -3, true},        // negative source corner
-    {"WhollyRightOfDib", 8, 8, 4, 2, dibWidth, 0, false},
-    {"WhollyAboveDib", 8, 8, 4, 2, 0, dibHeight, false},
+    {"WhollyRightOfDib", 8, 8, 4, 2, DibWidth, 0, false},
+    {"WhollyAboveDib", 8, 8, 4, 2, 0, DibHeight, false},
     {"WhollyBelowDib", 8, 8, 4, 2, 0, -2, false},
-    {"PastTheWindowRightBottom", windowWidth - 4, windowHeight - 3, dibWidth, dibHeight, 0, 0, true},
-    {"PastTheWindowLeftTop", -4, -2, dibWidth, dibHeight, 0, 0, true},
-    {"WhollyOutsideTheWindow", windowWidth + 5, 2, dibWidth, dibHeight, 0, 0, true},
+    {"PastTheWindowRightBottom", WindowWidth - 4, WindowHeight - 3, DibWidth, DibHeight, 0, 0, true},
+    {"PastTheWindowLeftTop", -4, -2, DibWidth, DibHeight, 0, 0, true},
+    {"WhollyOutsideTheWindow", WindowWidth + 5, 2, DibWidth, DibHeight, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Copies, StretchDIBitsTest, ::testing::ValuesIn(copies),
