@@ -1,5 +1,8 @@
-// Icons of the program's resources, decoded for the static control that
-// shows them: the icon group's best image for a size, as 0xAARRGGBB pixels.
+// Icons: LoadIconA, and the icons of the program's resources decoded for the
+// static control that shows them (the group's best image for a size, as
+// 0xAARRGGBB pixels). Handles of the system's cursor and icon are addresses of
+// static objects; those of the program's resources are one shared record per
+// resource group, as LoadIconA gives the same handle for the same name.
 
 #include "Icon.h"
 
@@ -7,6 +10,8 @@
 #include "platform/kernel/Resources.h"
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <cstring>
 
 namespace platform {
@@ -18,7 +23,35 @@ std::size_t RowBytes(int width, int bitCount)
     return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32) * 4;
 }
 
+struct SystemImage {
+    int id;
+};
+SystemImage systemArrow{32512};
+SystemImage systemApplicationIcon{32512};
+
+struct ResourceImage {
+    HRSRC group;
+};
+std::map<HRSRC, std::unique_ptr<ResourceImage>>& ResourceImages()
+{
+    static auto* images = new std::map<HRSRC, std::unique_ptr<ResourceImage>>();
+    return *images;
+}
+
 } // namespace
+
+HCURSOR SystemArrowCursor() { return reinterpret_cast<HCURSOR>(&systemArrow); }
+
+HICON LoadResourceImage(HINSTANCE instance, LPCSTR name, LPCSTR groupType)
+{
+    HRSRC group = FindResourceA(instance, name, groupType);
+    if (!group)
+        return nullptr;
+    auto& slot = ResourceImages()[group];
+    if (!slot)
+        slot = std::make_unique<ResourceImage>(ResourceImage{group});
+    return reinterpret_cast<HICON>(slot.get());
+}
 
 bool DecodeIconImage(const unsigned char* data, std::size_t size, IconPixels& icon)
 {
@@ -112,3 +145,10 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon)
 }
 
 } // namespace platform
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
+{
+    if (!instance)
+        return IS_INTRESOURCE(name) ? reinterpret_cast<HICON>(&platform::systemApplicationIcon) : nullptr;
+    return platform::LoadResourceImage(instance, name, RT_GROUP_ICON);
+}

@@ -23,4 +23,10 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon);
 // bitmap, then the 1-bit mask); false for anything malformed or unsupported.
 bool DecodeIconImage(const unsigned char* data, std::size_t size, IconPixels& icon);
 
+// The handle of the system's arrow cursor (every system cursor is the arrow),
+// and the one shared handle of an icon or cursor group of the program's
+// resources (null when there is none).
+HCURSOR SystemArrowCursor();
+HICON LoadResourceImage(HINSTANCE instance, LPCSTR name, LPCSTR groupType);
+
 } // namespace platform
