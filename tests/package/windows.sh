@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows release files: builds the zip in the 64-bit build (with
 # the 32-bit build's .scr), lists it, and checks each .scr in it: no debug
-# sections or symbols, the version resource, and only system DLLs imported.
+# sections or symbols, only system DLLs imported, the resources it had, and
+# the version resource as Windows reads it (GetFileVersionInfo under Wine,
+# $WINEPREFIX, default build/e2e-wine).
 #
 #   tests/package/windows.sh [win32-build-dir] [win64-build-dir]   (default build/win32 build/win64)
 #
@@ -34,6 +36,15 @@ fi
 check "zip entries" "$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')" "32-bit/ruvelin.scr 64-bit/ruvelin.scr INSTALL.txt "
 (cd "$work" && cmake -E tar xf "$zip")
 
+export WINEPREFIX=${WINEPREFIX:-$root/build/e2e-wine} WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i >"$work/wineboot.log" 2>&1
+  wineserver -w
+fi
+x86_64-w64-mingw32-gcc -O2 -o "$work/fileversion.exe" "$root/tests/package/fileversion.c" -lversion ||
+  fail "fileversion.exe" "does not build"
+
 for bits in 32 64; do
   scr=$work/$bits-bit/ruvelin.scr
   case $bits in 32) tools=i686-w64-mingw32 ;; 64) tools=x86_64-w64-mingw32 ;; esac
@@ -46,12 +57,13 @@ for bits in 32 64; do
   check "$bits-bit: no symbols" "$("$tools-nm" "$scr" 2>&1 | grep -vc 'no symbols')" 0
   check "$bits-bit: imports" "$("$tools-objdump" -p "$scr" | sed -n 's/^\tDLL Name: //p' | sort -f | tr '\n' ' ')" \
     "GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll "
-  "$tools-windres" -i "$scr" -O rc -o "$work/resources.rc" 2>"$work/windres.log"
-  for value in "\"ProductName\", \"Ruvelin\"" "\"FileVersion\", \"$version.0\"" "\"ProductVersion\", \"$short\"" \
-               "\"OriginalFilename\", \"ruvelin.scr\"" "\"FileDescription\", \"Ruvelin screen saver\""; do
-    grep -qF "VALUE $value" "$work/resources.rc" && pass "$bits-bit: version resource $value" ||
-      fail "$bits-bit: version resource" "no VALUE $value"
+  (cd "$work" && timeout 120 wine fileversion.exe "$bits-bit/ruvelin.scr") 2>&1 | tr -d '\r' >"$work/version.txt"
+  for value in "FILEVERSION=$version.0" "ProductName=Ruvelin" "ProductVersion=$short" "FileVersion=$version.0" \
+               "FileDescription=Ruvelin screen saver" "OriginalFilename=ruvelin.scr"; do
+    grep -qxF "$value" "$work/version.txt" && pass "$bits-bit: version resource $value" ||
+      fail "$bits-bit: version resource $value" "read: $(tr '\n' ' ' <"$work/version.txt")"
   done
+  "$tools-windres" -i "$scr" -O rc -o "$work/resources.rc" 2>"$work/windres.log"
   # The resources the program had before stay: the sheets, the icon, the dialog and the string.
   for resource in 'Name: "SPPAT_R0"' 'Name: "SPPAT_R1"' 'Name: "SPPAT_R2"' 'Type: group icon' '2003 DIALOG' \
                   'STRINGTABLE'; do
