@@ -8,7 +8,8 @@
 # runs the daemon, its private Xvfb and every client as an ordinary user
 # ($RUVELIN_TEST_USER, default ruvelin-test, made when missing). The daemon's
 # programs line is "ruvelin --root --count 3", and the user's CONTROL.INI holds
-# another count, which --count must override. The Xvfb takes a free display
+# another count ($RUVELIN_TEST_STORED_COUNT, default 20), which --count must
+# override. The Xvfb takes a free display
 # among $RUVELIN_TEST_DISPLAYS ("first last", default "141 160"). Prints
 # "N passed, N failed" last.
 set -uo pipefail
