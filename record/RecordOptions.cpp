@@ -52,6 +52,10 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         std::string_view name = argument;
         std::string_view value;
         bool haveValue = false;
@@ -113,6 +117,7 @@ std::string RecordUsage(const char* program)
 {
     return std::string("usage: ") + program +
            " [--size WxH] [--stars N] [--seed N] [--ticks N] [--output FILE]\n"
+           "       " + program + " --help | --version\n"
            "Runs the star field without a display and writes what its window shows,\n"
            "one frame per 40 ms tick, as an animated GIF that loops for ever.\n"
            "  --size WxH     window size in pixels (default 640x480)\n"
@@ -120,7 +125,9 @@ std::string RecordUsage(const char* program)
            "  --seed N       generator seed, 0 to 4294967295 (default: RUVELIN_SEED when\n"
            "                 set, else the current time)\n"
            "  --ticks N      number of ticks, one frame each (default 100)\n"
-           "  --output FILE  the GIF to write (default stars.gif)\n";
+           "  --output FILE  the GIF to write (default stars.gif)\n"
+           "  --help         this text\n"
+           "  --version      the program's version\n";
 }
 
 } // namespace record

@@ -15,11 +15,12 @@ struct RecordOptions {
     int ticks = 100;
     std::string output = "stars.gif";
     bool help = false;
+    bool version = false;
 };
 
-// Reads "--size WxH", "--stars N", "--seed N", "--ticks N", "--output FILE" and
-// "--help" (each value also as "--name=value"). False, with a reason in `error`,
-// for anything unknown, missing or out of range.
+// Reads "--size WxH", "--stars N", "--seed N", "--ticks N", "--output FILE",
+// "--help" and "--version" (each value also as "--name=value"). False, with a
+// reason in `error`, for anything unknown, missing or out of range.
 bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error);
 
 // The text that --help prints.

@@ -8,6 +8,8 @@
 #include "platform/win32.h"
 #include "scrnsave/ScreenSaver.h"
 
+#include "ruvelin_version.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +97,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(record::RecordUsage(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("ruvelin-record %s\n", RUVELIN_VERSION);
         return 0;
     }
 

@@ -100,6 +100,22 @@ run_e2e() {
   done
 }
 
+# Runs one of the packaging checks, which prints its own "N passed, N failed":
+# tests/package/check.sh (the Debian package of the native build: its files, the
+# unpacked program under Xvfb and the real XScreenSaver daemon, lintian) and
+# tests/package/windows.sh (the Windows zip and its two .scr files).
+run_package() {
+  local name=$1 out=$log_dir/package-$1.log line
+  shift
+  note "package $name"
+  timeout 900 bash "$@" >"$out" 2>&1
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
+  if [ -z "$line" ]; then tail -n 30 "$out"; count 0 1 "package $name (no summary)"; return; fi
+  grep -E '^(FAIL|Depends:|lintian:|[0-9]+-bit ruvelin.scr:)' "$out"
+  count "$(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")" "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" \
+        "package $name"
+}
+
 build native && native_ok=1 || native_ok=0
 build asan && asan_ok=1 || asan_ok=0
 build mingw32 && win32_ok=1 || win32_ok=0
@@ -118,6 +134,8 @@ fi
 [ $win32_ok = 1 ] && run_wine build/win32 win32
 [ $win64_ok = 1 ] && run_wine build/win64 win64
 [ $native_ok = 1 ] && run_e2e native build/native/ruvelin
+[ $native_ok = 1 ] && run_package deb tests/package/check.sh build/native
+[ $win32_ok = 1 ] && [ $win64_ok = 1 ] && run_package windows tests/package/windows.sh build/win32 build/win64
 [ $win32_ok = 1 ] && run_e2e win32 build/win32/ruvelin.scr
 [ $win64_ok = 1 ] && run_e2e win64 build/win64/ruvelin.scr
 

@@ -29,6 +29,12 @@ TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
     EXPECT_EQ(options.ticks, 7);
     EXPECT_EQ(options.output, "a.gif");
     EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.version);
+
+    record::RecordOptions asked;
+    ASSERT_TRUE(Parse({"--version", "--help"}, asked));
+    EXPECT_TRUE(asked.version);
+    EXPECT_TRUE(asked.help);
 
     record::RecordOptions defaults;
     ASSERT_TRUE(Parse({}, defaults));
@@ -44,6 +50,7 @@ TEST(RecordOptionsTest, RefusesBadCommandLines)
         {"--size", "4x4x4"},   {"--stars", "0"},      {"--stars", "65"},    {"--stars", "1e1"},
         {"--seed", "-1"},      {"--seed", "4294967296"}, {"--ticks", "0"},  {"--ticks", ""},
         {"--output", ""},      {"--output"},          {"--bogus"},          {"stray"},
+        {"--version=1"},       {"-version"},
     };
     for (const auto& arguments : bad) {
         record::RecordOptions options;

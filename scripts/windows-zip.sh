@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds both Windows release builds and the zip that holds them:
+# build/win64/ruvelin-<version>-windows.zip (64-bit/ruvelin.scr, 32-bit/ruvelin.scr, INSTALL.txt).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+for preset in mingw32 mingw64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target ruvelin
+done
+cmake --build --preset mingw64 --target windows-zip
+ls -l build/win64/ruvelin-*-windows.zip
