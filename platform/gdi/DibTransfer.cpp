@@ -82,7 +82,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
         return pixels + stride * (bottomUp ? height - 1 - top : top);
     };
 
-    // Destination rectangle, clipped to the window; then every destination
+    // Destination rectangle, clipped to the window, in 64 bits since the
+    // caller's origin plus extent may not fit in a LONG; then every destination
     // pixel whose source lies outside the DIB is left alone.
     const long long destLeft = target.origin.x + static_cast<long long>(xDest);
     const long long destTop = target.origin.y + static_cast<long long>(yDest);

@@ -63,23 +63,9 @@ void PaintButton(HWND window, ButtonState& state)
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ButtonState* state = StateOf<ButtonState>(window, ControlKind::Button);
+    if (LRESULT result = 0; HandleCommonMessage(window, message, wParam, lParam, MakeState<ButtonState>, result))
+        return result;
     switch (message) {
-    case WM_NCCREATE:
-        Controls()[window] = std::make_unique<ButtonState>();
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Controls().erase(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        BeginPaint(window, &paint);
-        if (state)
-            PaintButton(window, *state);
-        EndPaint(window, &paint);
-        return 0;
-    }
     case WM_GETDLGCODE:
         return 0;
     case WM_SETFOCUS:

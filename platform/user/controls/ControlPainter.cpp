@@ -58,7 +58,7 @@ void DialogPainter::Pixel(int x, int y, std::uint32_t colour)
 
 void DialogPainter::Frame(const RECT& rect, std::uint32_t topLeft, std::uint32_t bottomRight)
 {
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
+    if (IsRectEmpty(&rect))
         return;
     Fill(RECT{rect.left, rect.top, rect.right - 1, rect.top + 1}, topLeft);
     Fill(RECT{rect.left, rect.top, rect.left + 1, rect.bottom - 1}, topLeft);

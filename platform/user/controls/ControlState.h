@@ -72,6 +72,14 @@ void PaintStatic(HWND window, StaticState& state);
 void PaintScrollBar(HWND window, ScrollState& state);
 void PaintButton(HWND window, ButtonState& state);
 
+// The messages every control class answers alike: WM_NCCREATE makes the
+// control's state, WM_NCDESTROY frees it, WM_ERASEBKGND is left to the paint,
+// and WM_PAINT paints the control whole. True when `message` was one of them,
+// with its result in `result`.
+bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                         std::unique_ptr<ControlState> (*makeState)(), LRESULT& result);
+template <typename State> std::unique_ptr<ControlState> MakeState() { return std::make_unique<State>(); }
+
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

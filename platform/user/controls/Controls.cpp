@@ -81,4 +81,32 @@ void PaintControl(HWND control)
     }
 }
 
+bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                         std::unique_ptr<ControlState> (*makeState)(), LRESULT& result)
+{
+    switch (message) {
+    case WM_NCCREATE:
+        Controls()[window] = makeState();
+        result = DefWindowProcA(window, message, wParam, lParam);
+        return true;
+    case WM_NCDESTROY:
+        Controls().erase(window);
+        result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        PaintControl(window);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace platform

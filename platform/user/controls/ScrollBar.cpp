@@ -200,23 +200,9 @@ void PaintScrollBar(HWND window, ScrollState& state)
 LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ScrollState* state = StateOf<ScrollState>(window, ControlKind::ScrollBar);
+    if (LRESULT result = 0; HandleCommonMessage(window, message, wParam, lParam, MakeState<ScrollState>, result))
+        return result;
     switch (message) {
-    case WM_NCCREATE:
-        Controls()[window] = std::make_unique<ScrollState>();
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Controls().erase(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        BeginPaint(window, &paint);
-        if (state)
-            PaintScrollBar(window, *state);
-        EndPaint(window, &paint);
-        return 0;
-    }
     case WM_LBUTTONDOWN:
         if (state && IsWindowEnabled(window))
             ScrollButtonDown(window, *state, PointOf(lParam));

@@ -30,23 +30,9 @@ void PaintStatic(HWND window, StaticState& state)
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     StaticState* state = StateOf<StaticState>(window, ControlKind::Static);
+    if (LRESULT result = 0; HandleCommonMessage(window, message, wParam, lParam, MakeState<StaticState>, result))
+        return result;
     switch (message) {
-    case WM_NCCREATE:
-        Controls()[window] = std::make_unique<StaticState>();
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_NCDESTROY:
-        Controls().erase(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        BeginPaint(window, &paint);
-        if (state)
-            PaintStatic(window, *state);
-        EndPaint(window, &paint);
-        return 0;
-    }
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
         if (state && IsWindow(window))
