@@ -1,8 +1,7 @@
-// The dialog functions the configuration dialog relies on, checked on dialog
-// 2003 with a procedure of the test's own: the same facts hold on Windows
-// (Wine) and in our layer.
+// The dialog functions the configuration dialog relies on, checked on a
+// dialog of the test's own (dialogs.rc) with a procedure of the test's own:
+// the same facts hold on Windows (Wine) and in our layer.
 #include "platform/win32.h"
-#include "scrnsave/ScreenSaver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,9 @@
 namespace {
 
 constexpr UINT ProbeMessage = WM_APP + 10;
+constexpr WORD ProbeDialogId = 3001;
+
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 struct Probe {
     LPARAM initParam = 0;
@@ -54,7 +56,7 @@ INT_PTR RunProbe(Probe& run, HWND parent = nullptr)
 {
     probe = &run;
     run.parent = parent;
-    const INT_PTR result = DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(ConfigDialogId), parent, ProbeProc, 1234);
+    const INT_PTR result = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(ProbeDialogId), parent, ProbeProc, 1234);
     probe = nullptr;
     return result;
 }
@@ -77,11 +79,11 @@ TEST(DialogManagerTest, DisablesTheParentWhileItRuns)
 {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = OwnerProc;
-    windowClass.hInstance = SaverInstance;
+    windowClass.hInstance = Instance();
     windowClass.lpszClassName = "RuvelinDialogOwner";
     RegisterClassA(&windowClass);
     HWND owner = CreateWindowExA(0, "RuvelinDialogOwner", "owner", WS_POPUP | WS_VISIBLE, 300, 300, 100, 80,
-                                 nullptr, nullptr, SaverInstance, nullptr);
+                                 nullptr, nullptr, Instance(), nullptr);
     ASSERT_NE(owner, nullptr);
     Probe run;
     EXPECT_EQ(RunProbe(run, owner), 5);
@@ -115,7 +117,7 @@ TEST(DialogManagerTest, EndDialogRefusesAWindowThatIsNoDialog)
 
 TEST(DialogManagerTest, AMissingTemplateFails)
 {
-    EXPECT_EQ(DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(2999), nullptr, ProbeProc, 0), -1);
+    EXPECT_EQ(DialogBoxParamA(Instance(), MAKEINTRESOURCEA(2999), nullptr, ProbeProc, 0), -1);
 }
 
 } // namespace
