@@ -65,13 +65,15 @@ void ActivateWindow(Window* window, bool active)
         window->active = false;
         if (activeWindow == handle)
             activeWindow = nullptr;
-        if (focusWindow && IsDescendant(window, focusWindow))
-            SetFocus(nullptr);
+        // The focus goes after the deactivation, as in Windows: a dialog
+        // still sees its focused control in WM_ACTIVATE.
         SendMessageA(handle, WM_NCACTIVATE, FALSE, 0);
         if (IsWindow(handle))
             SendMessageA(handle, WM_ACTIVATE, WA_INACTIVE, 0);
         if (IsWindow(handle))
             SendMessageA(handle, WM_ACTIVATEAPP, FALSE, 0);
+        if (focusWindow && IsDescendant(window, focusWindow))
+            SetFocus(nullptr);
     }
 }
 

@@ -66,6 +66,8 @@ bool ShowRecord(Window* window, bool show, bool activate)
         InvalidateTree(window, true);
         if (activate && !window->IsChild() && window->enabled)
             ActivateWindow(window, true);
+        if (IsWindow(handle))
+            EraseNow(window);
     } else if (window->active) {
         ActivateWindow(window, false);
     }
@@ -99,6 +101,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         int newHeight = (flags & SWP_NOSIZE) ? window->Height() : std::max(0, height);
         int newX = (flags & SWP_NOMOVE) ? window->rect.left : x;
         int newY = (flags & SWP_NOMOVE) ? window->rect.top : y;
+        const RECT oldRect = window->rect;
         window->rect = RECT{newX, newY, newX + newWidth, newY + newHeight};
         if (window->hostWindow) {
             if (moved)
@@ -107,15 +110,19 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
                 platform::host::ResizeHostWindow(window->hostWindow, newWidth, newHeight);
         }
         if (moved || sized) {
-            if (sized)
-                SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(newWidth, newHeight));
+            // A child's old place on its parent is painted again, its
+            // background erased at once; then WM_MOVE and WM_SIZE, in the
+            // order of Windows' WM_WINDOWPOSCHANGED.
+            platform::InvalidateTree(window, true);
+            if (window->IsChild() && window->visible)
+                if (Window* parent = FindWindowRecord(window->parent)) {
+                    InvalidateRect(window->parent, &oldRect, TRUE);
+                    platform::EraseNow(parent);
+                }
             if (moved && IsWindow(handle))
                 SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(newX, newY));
-            if (IsWindow(handle))
-                platform::InvalidateTree(window, true);
-            if (window->IsChild())
-                if (Window* parent = FindWindowRecord(window->parent))
-                    platform::InvalidateTree(parent, true);
+            if (sized && IsWindow(handle))
+                SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(newWidth, newHeight));
         }
     }
     if (!IsWindow(handle))
