@@ -68,8 +68,18 @@ bool ShowRecord(Window* window, bool show, bool activate)
             ActivateWindow(window, true);
         if (IsWindow(handle))
             EraseNow(window);
-    } else if (window->active) {
-        ActivateWindow(window, false);
+    } else {
+        // A hidden child uncovers its parent, which is erased at once, and
+        // gives the focus to it.
+        Window* parent = window->IsChild() ? FindWindowRecord(window->parent) : nullptr;
+        if (parent) {
+            InvalidateRect(window->parent, &window->rect, TRUE);
+            EraseNow(parent);
+        }
+        if (window->IsChild() && FocusWindow() && IsDescendant(window, FocusWindow()))
+            SetFocus(FindWindowRecord(window->parent) ? window->parent : nullptr);
+        if (window->active)
+            ActivateOtherWindow(window);
     }
     return wasVisible;
 }

@@ -109,6 +109,10 @@ void CollectDestroyedWindows();
 // it is shown or the window system gives or takes its focus.
 void ActivateWindow(Window* window, bool active);
 
+// The active window is going (hidden or destroyed): activation passes to its
+// owner when that is shown and enabled, else the window is only deactivated.
+void ActivateOtherWindow(Window* window);
+
 // Destroys children whose foreign parent window has gone.
 void CheckForeignParents();
 

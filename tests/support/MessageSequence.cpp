@@ -207,8 +207,16 @@ std::string DescribeExpected(const ExpectedMessage& expected)
 
 std::string MessageSequence::Line(const RecordedMessage& message) const
 {
-    std::string text = NameOf(message.window) + " " + MessageName(message.message) + " wParam=" + Hex(message.wParam) +
-                       " lParam=" + Hex(static_cast<unsigned long long>(message.lParam));
+    // A parameter that holds a named window's handle shows the name too.
+    auto value = [this](unsigned long long value) {
+        std::string text = Hex(value);
+        for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+            if (value != 0 && reinterpret_cast<std::uintptr_t>(it->first) == value)
+                return text + "(" + it->second + ")";
+        return text;
+    };
+    std::string text = NameOf(message.window) + " " + MessageName(message.message) + " wParam=" +
+                       value(message.wParam) + " lParam=" + value(static_cast<unsigned long long>(message.lParam));
     if (message.message == WM_PAINT)
         text += " rcPaint=" + RectText(message.paint);
     return text;

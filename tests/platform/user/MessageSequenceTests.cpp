@@ -42,6 +42,13 @@ public:
         return window;
     }
 
+    // Takes a window made elsewhere into the scene.
+    void Adopt(HWND window, const char* name)
+    {
+        sequence_.Name(window, name);
+        made_.push_back(window);
+    }
+
     HWND operator[](const char* name) const { return sequence_.Window(name); }
 
     // Dispatches what is waiting until the queue stays empty a little while,
@@ -148,6 +155,97 @@ const SequenceCase kSequences[] = {
          Message("a", WM_NCDESTROY),
          Message("b", WM_NCDESTROY),
          Message("top", WM_NCDESTROY),
+     }},
+    {"ShowWindowShowNoActivate",
+     [](Scene& scene) {
+         scene.Make("top", kTop, kTopRect);
+         scene.Make("a", kChild, kChildA, "top");
+     },
+     [](Scene& scene) {
+         ShowWindow(scene["top"], SW_SHOWNOACTIVATE);
+         Scene::Settle();
+     },
+     {
+         Message("top", WM_SHOWWINDOW).WParam(TRUE),
+         Message("top", WM_ERASEBKGND),
+         Message("top", WM_PAINT).Paint({0, 0, 200, 150}),
+         Message("a", WM_PAINT).Paint({0, 0, 50, 30}),
+         Message("a", WM_ERASEBKGND),
+     }},
+    {"ShowWindowShowsAHiddenChild",
+     [](Scene& scene) {
+         ActiveWithChildren(scene);
+         scene.Make("c", WS_CHILD, kChildA, "top");
+     },
+     [](Scene& scene) {
+         ShowWindow(scene["c"], SW_SHOW);
+         Scene::Settle();
+     },
+     {
+         Message("c", WM_SHOWWINDOW).WParam(TRUE),
+         Message("c", WM_ERASEBKGND),
+         Message("c", WM_PAINT).Paint({0, 0, 50, 30}),
+     }},
+    {"ShowWindowHidesTheFocusedChild", ActiveWithChildren,
+     [](Scene& scene) { ShowWindow(scene["a"], SW_HIDE); },
+     {
+         // The parent's uncovered part is erased at once, and the focus goes to the parent.
+         Message("a", WM_SHOWWINDOW).WParam(FALSE),
+         Message("top", WM_ERASEBKGND),
+         Message("a", WM_KILLFOCUS).WParamWindow("top"),
+         Message("top", WM_SETFOCUS).WParamWindow("a"),
+     }},
+    {"EnableWindowFalseOnTheParentOfTheFocusKeepsIt", ActiveWithChildren,
+     [](Scene& scene) { EnableWindow(scene["top"], FALSE); },
+     {
+         Message("top", WM_ENABLE).WParam(FALSE),
+     }},
+    {"DestroyWindowOfTheFocusedChild", ActiveWithChildren,
+     [](Scene& scene) { DestroyWindow(scene["a"]); },
+     {
+         Message("a", WM_SHOWWINDOW).WParam(FALSE),
+         Message("top", WM_ERASEBKGND),
+         Message("a", WM_KILLFOCUS).WParamWindow("top"),
+         Message("top", WM_SETFOCUS).WParamWindow("a"),
+         Message("a", WM_DESTROY),
+         Message("a", WM_NCDESTROY),
+     }},
+    {"SetForegroundWindowSwitchesTopLevelWindows",
+     [](Scene& scene) {
+         scene.Make("second", kTop | WS_VISIBLE, {300, 200, 400, 300});
+         ActiveWithChildren(scene);
+     },
+     [](Scene& scene) { SetForegroundWindow(scene["second"]); },
+     {
+         Message("top", WM_NCACTIVATE).WParam(FALSE),
+         Message("top", WM_ACTIVATE).WParam(WA_INACTIVE).LParamWindow("second"),
+         Message("second", WM_NCACTIVATE).WParam(TRUE),
+         Message("second", WM_ACTIVATE).WParam(WA_ACTIVE).LParamWindow("top"),
+         Message("a", WM_KILLFOCUS).WParamWindow("second"),
+         Message("second", WM_SETFOCUS).WParamWindow("a"),
+     }},
+    {"DestroyWindowOfAnOwnedActiveWindow",
+     [](Scene& scene) {
+         scene.Make("owner", kTop | WS_VISIBLE, kTopRect);
+         HWND owned = CreateWindowExA(0, test::MessageSequence::ClassName(), "owned", kTop | WS_VISIBLE, 60, 60, 100,
+                                      80, scene["owner"], nullptr, GetModuleHandleA(nullptr), nullptr);
+         scene.Adopt(owned, "owned");
+         SetForegroundWindow(owned);
+         SetFocus(owned);
+     },
+     [](Scene& scene) {
+         DestroyWindow(scene["owned"]);
+         Scene::Settle();
+     },
+     {
+         Message("owned", WM_NCACTIVATE).WParam(FALSE),
+         Message("owned", WM_ACTIVATE).WParam(WA_INACTIVE).LParamWindow("owner"),
+         Message("owner", WM_NCACTIVATE).WParam(TRUE),
+         Message("owner", WM_ACTIVATE).WParam(WA_ACTIVE).LParamWindow("owned"),
+         Message("owned", WM_KILLFOCUS).WParamWindow("owner"),
+         Message("owner", WM_SETFOCUS).WParamWindow("owned"),
+         Message("owned", WM_DESTROY),
+         Message("owned", WM_NCDESTROY),
      }},
     {"SetWindowPosMovesATopLevelWindow", ActiveWithChildren,
      [](Scene& scene) { SetWindowPos(scene["top"], nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
