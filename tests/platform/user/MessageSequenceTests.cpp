@@ -9,7 +9,6 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -108,7 +107,7 @@ const SequenceCase kSequences[] = {
      },
      {
          Message("top", WM_SHOWWINDOW).WParam(TRUE),
-         Message("top", WM_ACTIVATEAPP).WParam(TRUE).Optional(),
+         Message("top", WM_ACTIVATEAPP).WParam(TRUE),
          Message("top", WM_NCACTIVATE).WParam(TRUE),
          Message("top", WM_ACTIVATE).WParam(WA_ACTIVE).LParamWindow(""),
          Message("top", WM_SETFOCUS).WParamWindow(""),
@@ -126,8 +125,8 @@ const SequenceCase kSequences[] = {
      {
          Message("top", WM_SHOWWINDOW).WParam(FALSE),
          Message("top", WM_NCACTIVATE).WParam(FALSE),
-         Message("top", WM_ACTIVATE).WParam(WA_INACTIVE),
-         Message("top", WM_ACTIVATEAPP).WParam(FALSE).Optional(),
+         Message("top", WM_ACTIVATE).WParam(WA_INACTIVE).LParamWindow(""),
+         Message("top", WM_ACTIVATEAPP).WParam(FALSE),
          Message("a", WM_KILLFOCUS).WParamWindow(""),
      }},
     {"SetFocusMovesBetweenChildren", ActiveWithChildren,
@@ -146,8 +145,8 @@ const SequenceCase kSequences[] = {
      [](Scene& scene) { DestroyWindow(scene["top"]); },
      {
          Message("top", WM_NCACTIVATE).WParam(FALSE),
-         Message("top", WM_ACTIVATE).WParam(WA_INACTIVE),
-         Message("top", WM_ACTIVATEAPP).WParam(FALSE).Optional(),
+         Message("top", WM_ACTIVATE).WParam(WA_INACTIVE).LParamWindow(""),
+         Message("top", WM_ACTIVATEAPP).WParam(FALSE),
          Message("a", WM_KILLFOCUS).WParamWindow(""),
          Message("top", WM_DESTROY),
          Message("a", WM_DESTROY),
@@ -321,5 +320,65 @@ TEST_P(MessageSequenceTest, Matches)
 
 INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+// The comparison itself: what it lets pass and what it reports, on messages
+// sent by hand to "w" (WM_USER is outside the recorded set).
+struct ComparisonCase {
+    const char* name;
+    std::vector<test::ExpectedMessage> expected;
+    const char* reported; // a line of the diff, or null when the sequence matches
+};
+
+const ComparisonCase kComparisons[] = {
+    {"TheSame",
+     {Message("w", WM_MOVE).LParam(MAKELPARAM(1, 2)), Message("w", WM_SIZE).LParam(MAKELPARAM(3, 4)),
+      Message("w", WM_ENABLE).WParam(TRUE)},
+     nullptr},
+    {"AnyWindow", {Message(nullptr, WM_MOVE), Message(nullptr, WM_SIZE), Message(nullptr, WM_ENABLE)}, nullptr},
+    {"AnOptionalMessageMayBeMissing",
+     {Message("w", WM_MOVE), Message("w", WM_SETFOCUS).Optional(), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
+     nullptr},
+    {"AnIgnoredMessageIsLeftOut", {Message("w", WM_MOVE), Ignored(WM_SIZE), Message("w", WM_ENABLE)}, nullptr},
+    {"IgnoredForAnotherWindowOnly", {Message("w", WM_MOVE), Ignored(WM_SIZE, "v"), Message("w", WM_ENABLE)},
+     "  + w WM_SIZE wParam=0x0 lParam=0x40003\n"},
+    {"AMissingMessage",
+     {Message("w", WM_MOVE), Message("w", WM_SIZE), Message("w", WM_SETFOCUS).WParamWindow("v"),
+      Message("w", WM_ENABLE)},
+     "  - w WM_SETFOCUS wParam=v\n"},
+    {"AnUnexpectedMessage", {Message("w", WM_MOVE), Message("w", WM_ENABLE)},
+     "  + w WM_SIZE wParam=0x0 lParam=0x40003\n"},
+    {"OtherParameters", {Message("w", WM_MOVE).LParam(MAKELPARAM(9, 9)), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
+     "  ~ w WM_MOVE wParam=0x0 lParam=0x20001   (expected w WM_MOVE lParam=0x90009)\n"},
+    {"AnotherWindow", {Message("v", WM_MOVE), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
+     "  - v WM_MOVE\n"},
+    {"AnotherOrder", {Message("w", WM_SIZE), Message("w", WM_MOVE), Message("w", WM_ENABLE)}, "  - w WM_SIZE\n"},
+};
+
+void PrintTo(const ComparisonCase& row, std::ostream* out) { *out << row.name; }
+
+class MessageSequenceComparison : public ::testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
+{
+    const ComparisonCase& row = GetParam();
+    test::MessageSequence sequence;
+    Scene scene(sequence);
+    HWND w = scene.Make("w", kTop, {0, 0, 10, 10});
+    scene.Make("v", kTop, {0, 0, 10, 10});
+    Scene::Settle();
+    sequence.Clear();
+    SendMessageA(w, WM_MOVE, 0, MAKELPARAM(1, 2));
+    SendMessageA(w, WM_USER, 0, 0);
+    SendMessageA(w, WM_SIZE, 0, MAKELPARAM(3, 4));
+    SendMessageA(w, WM_ENABLE, TRUE, 0);
+    const std::string diff = sequence.Compare(row.expected);
+    if (!row.reported)
+        EXPECT_EQ(diff, "");
+    else
+        EXPECT_NE(diff.find(row.reported), std::string::npos) << diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceComparison, ::testing::ValuesIn(kComparisons),
+                         [](const ::testing::TestParamInfo<ComparisonCase>& info) { return std::string(info.param.name); });
 
 } // namespace
