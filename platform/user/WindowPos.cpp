@@ -121,12 +121,21 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         }
         if (moved || sized) {
             // A child's old place on its parent is painted again, its
-            // background erased at once; then WM_MOVE and WM_SIZE, in the
-            // order of Windows' WM_WINDOWPOSCHANGED.
+            // background erased at once, and so are the siblings it now
+            // overlaps (children draw in creation order); then WM_MOVE and
+            // WM_SIZE, in the order of Windows' WM_WINDOWPOSCHANGED.
             platform::InvalidateTree(window, true);
             if (window->IsChild() && window->visible)
                 if (Window* parent = FindWindowRecord(window->parent)) {
                     InvalidateRect(window->parent, &oldRect, TRUE);
+                    for (HWND sibling : platform::ChildrenOf(window->parent)) {
+                        Window* other = FindWindowRecord(sibling);
+                        RECT overlap{};
+                        if (other && other != window && IntersectRect(&overlap, &other->rect, &window->rect)) {
+                            OffsetRect(&overlap, -other->rect.left, -other->rect.top);
+                            InvalidateRect(sibling, &overlap, TRUE);
+                        }
+                    }
                     platform::EraseNow(parent);
                 }
             if (moved && IsWindow(handle))
