@@ -93,13 +93,18 @@ TEST_P(CombineTest, ResultAndReturn)
     EXPECT_TRUE(Same(both, IsRectEmpty(&test.a) ? kEmpty : test.a)) << "with itself: " << Text(both);
 }
 
-std::string CombineName(const ::testing::TestParamInfo<CombineCase>& info)
+// A case's words as a test name.
+std::string TestName(std::string words)
 {
-    std::string name = std::string(info.param.call == Combine::Intersect ? "Intersect_" : "Union_") + info.param.name;
-    for (char& c : name)
+    for (char& c : words)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return name;
+    return words;
+}
+
+std::string CombineName(const ::testing::TestParamInfo<CombineCase>& info)
+{
+    return TestName(std::string(info.param.call == Combine::Intersect ? "Intersect_" : "Union_") + info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rect, CombineTest, ::testing::ValuesIn(kCombineCases), CombineName);
@@ -146,7 +151,8 @@ TEST_P(PredicateTest, EmptyAndContains)
     EXPECT_FALSE(EqualRect(&moved, &test.rect)) << test.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rect, PredicateTest, ::testing::ValuesIn(kPredicateCases));
+INSTANTIATE_TEST_SUITE_P(Rect, PredicateTest, ::testing::ValuesIn(kPredicateCases),
+                         [](const ::testing::TestParamInfo<PredicateCase>& info) { return TestName(info.param.what); });
 
 TEST(Rect, EqualRectComparesCoordinatesNotEmptiness)
 {
@@ -211,16 +217,8 @@ TEST_P(ChangeTest, Result)
     EXPECT_TRUE(Same(rect, test.result)) << Text(rect);
 }
 
-std::string ChangeName(const ::testing::TestParamInfo<ChangeCase>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rect, ChangeTest, ::testing::ValuesIn(kChangeCases), ChangeName);
+INSTANTIATE_TEST_SUITE_P(Rect, ChangeTest, ::testing::ValuesIn(kChangeCases),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return TestName(info.param.name); });
 
 TEST(Rect, CopyRectOntoItself)
 {
