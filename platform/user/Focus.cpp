@@ -56,8 +56,10 @@ void ActivateWindow(Window* window, bool active)
         if (IsWindow(handle))
             SendMessageA(handle, WM_NCACTIVATE, TRUE, 0);
         if (IsWindow(handle))
-            SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE, 0);
-        if (IsWindow(handle) && !focusWindow)
+            SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE,
+                         previous && previous != window ? reinterpret_cast<LPARAM>(HandleOf(previous)) : 0);
+        // The focus moves into the active window, unless it is there already.
+        if (IsWindow(handle) && !(focusWindow && IsDescendant(window, focusWindow)))
             SetFocus(handle);
     } else {
         if (!window->active)
@@ -65,14 +67,27 @@ void ActivateWindow(Window* window, bool active)
         window->active = false;
         if (activeWindow == handle)
             activeWindow = nullptr;
-        if (focusWindow && IsDescendant(window, focusWindow))
-            SetFocus(nullptr);
+        // The focus goes after the deactivation, as in Windows: a dialog
+        // still sees its focused control in WM_ACTIVATE.
         SendMessageA(handle, WM_NCACTIVATE, FALSE, 0);
         if (IsWindow(handle))
             SendMessageA(handle, WM_ACTIVATE, WA_INACTIVE, 0);
         if (IsWindow(handle))
             SendMessageA(handle, WM_ACTIVATEAPP, FALSE, 0);
+        if (focusWindow && IsDescendant(window, focusWindow))
+            SetFocus(nullptr);
     }
+}
+
+void ActivateOtherWindow(Window* window)
+{
+    if (!window->active)
+        return;
+    Window* owner = window->IsChild() ? nullptr : FindWindowRecord(window->parent);
+    if (owner && owner != window && !owner->IsChild() && owner->visible && owner->enabled && !owner->destroying)
+        ActivateWindow(owner, true);
+    else
+        ActivateWindow(window, false);
 }
 
 } // namespace platform
@@ -129,7 +144,8 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
             window->style &= ~static_cast<DWORD>(WS_DISABLED);
         else
             window->style |= WS_DISABLED;
-        if (!enabled && platform::FocusWindow() && (platform::FocusWindow() == handle || platform::IsDescendant(window, platform::FocusWindow())))
+        // Only the focus window itself loses the focus, not a child of it.
+        if (!enabled && platform::FocusWindow() == handle)
             SetFocus(nullptr);
         if (IsWindow(handle))
             SendMessageA(handle, WM_ENABLE, enabled ? TRUE : FALSE, 0);

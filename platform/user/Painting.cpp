@@ -25,6 +25,18 @@ void InvalidateTree(Window* window, bool erase)
     }
 }
 
+void EraseNow(Window* window)
+{
+    if (!window->visible || !window->needsPaint || !window->needsErase)
+        return;
+    HWND handle = HandleOf(window);
+    HDC dc = MakeContext(handle, &window->updateRect);
+    const LRESULT erased = SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    FreeContext(dc);
+    if (erased && FindWindowRecord(handle))
+        window->needsErase = false;
+}
+
 HWND SurfaceOwnerOf(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
@@ -151,11 +163,14 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
         window->updateRect = area;
     window->needsPaint = true;
     window->needsErase = window->needsErase || erase;
+    // Each child gets the part of the area that lies on it.
     for (HWND child : window->children) {
         Window* record = FindWindowRecord(child);
         RECT overlap{};
-        if (record && record->IsChild() && IntersectRect(&overlap, &record->rect, &area))
-            platform::InvalidateTree(record, erase != FALSE);
+        if (record && record->IsChild() && IntersectRect(&overlap, &record->rect, &area)) {
+            OffsetRect(&overlap, -record->rect.left, -record->rect.top);
+            InvalidateRect(child, &overlap, erase);
+        }
     }
     return TRUE;
 }

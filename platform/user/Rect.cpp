@@ -82,9 +82,10 @@ BOOL WINAPI IntersectRect(LPRECT destination, const RECT* a, const RECT* b)
     return TRUE;
 }
 
+// A missing source counts as an empty one.
 BOOL WINAPI UnionRect(LPRECT destination, const RECT* a, const RECT* b)
 {
-    if (!destination || !a || !b)
+    if (!destination)
         return FALSE;
     const bool aEmpty = IsRectEmpty(a), bEmpty = IsRectEmpty(b);
     if (aEmpty && bEmpty) {

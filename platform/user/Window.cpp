@@ -356,8 +356,12 @@ BOOL WINAPI DestroyWindow(HWND handle)
     Window* window = FindWindowRecord(handle);
     if (!window || window->destroying)
         return FALSE;
-    if (window->active)
-        platform::ActivateWindow(window, false);
+    // A shown child is hidden first (WM_SHOWWINDOW, the focus to its parent);
+    // an active top-level window passes activation on.
+    if (window->IsChild() && window->visible && !window->hostWindow)
+        platform::ShowRecord(window, false, false);
+    else if (window->active)
+        platform::ActivateOtherWindow(window);
     if (!IsWindow(handle) || window->destroying)
         return IsWindow(handle) ? FALSE : TRUE;
     // Owned top-level windows go before their owner.

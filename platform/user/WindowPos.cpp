@@ -66,8 +66,20 @@ bool ShowRecord(Window* window, bool show, bool activate)
         InvalidateTree(window, true);
         if (activate && !window->IsChild() && window->enabled)
             ActivateWindow(window, true);
-    } else if (window->active) {
-        ActivateWindow(window, false);
+        if (IsWindow(handle))
+            EraseNow(window);
+    } else {
+        // A hidden child uncovers its parent, which is erased at once, and
+        // gives the focus to it.
+        Window* parent = window->IsChild() ? FindWindowRecord(window->parent) : nullptr;
+        if (parent) {
+            InvalidateRect(window->parent, &window->rect, TRUE);
+            EraseNow(parent);
+        }
+        if (window->IsChild() && FocusWindow() && IsDescendant(window, FocusWindow()))
+            SetFocus(FindWindowRecord(window->parent) ? window->parent : nullptr);
+        if (window->active)
+            ActivateOtherWindow(window);
     }
     return wasVisible;
 }
@@ -99,6 +111,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         int newHeight = (flags & SWP_NOSIZE) ? window->Height() : std::max(0, height);
         int newX = (flags & SWP_NOMOVE) ? window->rect.left : x;
         int newY = (flags & SWP_NOMOVE) ? window->rect.top : y;
+        const RECT oldRect = window->rect;
         window->rect = RECT{newX, newY, newX + newWidth, newY + newHeight};
         if (window->hostWindow) {
             if (moved)
@@ -107,15 +120,28 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
                 platform::host::ResizeHostWindow(window->hostWindow, newWidth, newHeight);
         }
         if (moved || sized) {
-            if (sized)
-                SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(newWidth, newHeight));
+            // A child's old place on its parent is painted again, its
+            // background erased at once, and so are the siblings it now
+            // overlaps (children draw in creation order); then WM_MOVE and
+            // WM_SIZE, in the order of Windows' WM_WINDOWPOSCHANGED.
+            platform::InvalidateTree(window, true);
+            if (window->IsChild() && window->visible)
+                if (Window* parent = FindWindowRecord(window->parent)) {
+                    InvalidateRect(window->parent, &oldRect, TRUE);
+                    for (HWND sibling : platform::ChildrenOf(window->parent)) {
+                        Window* other = FindWindowRecord(sibling);
+                        RECT overlap{};
+                        if (other && other != window && IntersectRect(&overlap, &other->rect, &window->rect)) {
+                            OffsetRect(&overlap, -other->rect.left, -other->rect.top);
+                            InvalidateRect(sibling, &overlap, TRUE);
+                        }
+                    }
+                    platform::EraseNow(parent);
+                }
             if (moved && IsWindow(handle))
                 SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(newX, newY));
-            if (IsWindow(handle))
-                platform::InvalidateTree(window, true);
-            if (window->IsChild())
-                if (Window* parent = FindWindowRecord(window->parent))
-                    platform::InvalidateTree(parent, true);
+            if (sized && IsWindow(handle))
+                SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(newWidth, newHeight));
         }
     }
     if (!IsWindow(handle))

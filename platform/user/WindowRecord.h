@@ -84,6 +84,11 @@ bool IsDescendant(const Window* ancestor, HWND handle);
 // Marks the window and its children for painting, all of them.
 void InvalidateTree(Window* window, bool erase);
 
+// Sends WM_ERASEBKGND now when the window waits for one (showing a window
+// does this, and moving a child for its parent); WM_PAINT then comes without
+// it unless the procedure left the background alone (returned 0).
+void EraseNow(Window* window);
+
 // Shows or hides a window record (WM_SHOWWINDOW, the host window, activation);
 // returns whether it was visible before.
 bool ShowRecord(Window* window, bool show, bool activate);
@@ -103,6 +108,10 @@ void CollectDestroyedWindows();
 // Activation of a top-level window (WM_ACTIVATEAPP, WM_ACTIVATE), as when
 // it is shown or the window system gives or takes its focus.
 void ActivateWindow(Window* window, bool active);
+
+// The active window is going (hidden or destroyed): activation passes to its
+// owner when that is shown and enabled, else the window is only deactivated.
+void ActivateOtherWindow(Window* window);
 
 // Destroys children whose foreign parent window has gone.
 void CheckForeignParents();
