@@ -1,6 +1,7 @@
 #include "sprite/DibSurface.h"
 
 #include "sprite/BitmapFile.h"
+#include "sprite/TransparentRows.h"
 
 #include <cstring>
 #include <limits>
@@ -319,6 +320,12 @@ void DibSurface::DrawTransparent(DibSurface& destination, std::int32_t x, std::i
         return;
     const std::int64_t sourceStride = StrideOf(header->biWidth);
     const std::int64_t targetStride = StrideOf(destination.header->biWidth);
+    if (block != destination.block) {
+        DrawTransparentRows(target, targetStride, source, sourceStride, static_cast<std::size_t>(cw), ch);
+        return;
+    }
+    // Within one block the rows may overlap; pixel by pixel keeps the order
+    // in which an earlier write is read again.
     for (std::int64_t row = 0; row < ch; ++row) {
         for (std::int64_t i = 0; i < cw; ++i) {
             const BYTE value = source[i];
