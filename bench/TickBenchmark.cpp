@@ -9,7 +9,8 @@
 // A tick should cost the same at every size; the whole frame grows with the area.
 // After the usual table a summary puts the four side by side for each size, with
 // the ratios between them (from the median of the repetitions, when there are
-// several).
+// several). The console shows the table whatever --benchmark_format says;
+// --benchmark_out writes JSON or CSV beside it.
 #include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -262,7 +264,8 @@ public:
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const double microseconds = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double microseconds =
+                run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (std::find(sizes.begin(), sizes.end(), run.run_name.args) == sizes.end())
                 sizes.push_back(run.run_name.args);
             times[{run.run_name.function_name, run.run_name.args}].push_back(microseconds);
@@ -290,8 +293,10 @@ public:
         // The targets: at 1920 x 1080 a tick within twice the memcpy and at least ten
         // times cheaper than the whole frame; at 7680 x 4320 within 1.3 row copies.
         const auto verdict = [](double ratio, bool met) {
+            if (std::isnan(ratio))
+                return std::string("not run");
             char text[40];
-            std::snprintf(text, sizeof text, "%.2f (%s)", ratio, ratio == ratio ? (met ? "met" : "not met") : "not run");
+            std::snprintf(text, sizeof text, "%.2f (%s)", ratio, met ? "met" : "not met");
             return std::string(text);
         };
         const std::string hd = "w:1920/h:1080", uhd = "w:7680/h:4320";

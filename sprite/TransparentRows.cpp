@@ -10,11 +10,12 @@
 #define RUVELIN_ROW_SSE2 1
 #endif
 
-// Both versions work on whole words: each word of the result is the source word
-// where the source pixel is not the key and the target word elsewhere. A row that
-// does not end on a word boundary ends with one more word laid over the last
-// `word` pixels; those already done are done again with the same outcome, since
-// the source is unchanged and the target already holds what the rule gives.
+// Both versions work on words of pixels (16 with SSE2, 8 without): each byte of
+// the word written is the source byte where that is not the key and the target
+// byte where it is. A row whose length is not a multiple of the word ends with
+// one more word, laid over the row's last pixels; those it shares with the word
+// before are done twice with the same outcome, since the source is unchanged and
+// the target already holds what the rule gives.
 
 namespace {
 
@@ -30,8 +31,8 @@ std::uint64_t Load64(const BYTE* p)
     return value;
 }
 
-// 8 pixels: 0xFF in the bytes where the source is not the key, 0 where it is.
-// Exact per byte: no carry crosses from one byte into the next.
+// 8 pixels. `opaque` is 0xFF in the bytes where the source is not the key and 0
+// where it is, exactly: no carry crosses from one byte into the next.
 inline void Blend8(BYTE* target, const BYTE* source)
 {
     const std::uint64_t low7 = Repeat(0x7F);
@@ -63,10 +64,6 @@ inline void Blend16(BYTE* target, const BYTE* source, __m128i key)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target), result);
 }
 #endif
-
-} // namespace
-
-namespace {
 
 inline void PortableRow(BYTE* target, const BYTE* source, std::size_t count)
 {

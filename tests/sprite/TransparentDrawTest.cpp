@@ -85,10 +85,11 @@ std::vector<Place> PlacesAround(int canvasWidth, int canvasHeight, int w, int h)
     const int top = -h / 2 - 1;
     const int right = canvasWidth - w / 2 + 1;
     const int bottom = canvasHeight - h / 2 + 1;
-    return {{midX, midY},        {0, 0},          {left, midY},         {right, midY},
-            {midX, top},         {midX, bottom},  {left, top},          {right, top},
-            {left, bottom},      {right, bottom}, {1 - w, 1 - h},       {canvasWidth - 1, canvasHeight - 1},
-            {canvasWidth - w, canvasHeight - h}, {-3, midY},  {midX, -5}};
+    return {{midX, midY},    {0, 0},          {left, midY},
+            {right, midY},   {midX, top},     {midX, bottom},
+            {left, top},     {right, top},    {left, bottom},
+            {right, bottom}, {1 - w, 1 - h},  {canvasWidth - 1, canvasHeight - 1},
+            {canvasWidth - w, canvasHeight - h}, {-3, midY}, {midX, -5}};
 }
 
 } // namespace
@@ -107,8 +108,8 @@ TEST(TransparentDraw, EveryFrameOfTheThreeSheetsMatchesThePixelRule)
         // size (63, halves of 31) gives.
         for (int frame = 0; frame < sheet.height / 64; ++frame) {
             const int centreY = 32 + 64 * frame;
-            ExpectRuleAtPlaces(sheet, canvas, 64, 64, 0, centreY - 32, PlacesAround(canvas.width, canvas.height, 64, 64),
-                               name);
+            ExpectRuleAtPlaces(sheet, canvas, 64, 64, 0, centreY - 32,
+                               PlacesAround(canvas.width, canvas.height, 64, 64), name);
             ExpectRuleAtPlaces(sheet, canvas, 62, 62, 1, centreY - 31, {{70, 40}, {-7, -9}, {170, 120}}, name);
         }
     }
@@ -125,11 +126,13 @@ TEST(TransparentDraw, SheetsOfAnySizeAndContentMatchThePixelRule)
         {"all key", 37, 23, [](int, int) -> BYTE { return KeyIndex; }},
         {"no key", 37, 23, [](int x, int y) -> BYTE { return static_cast<BYTE>(x == y ? 0 : 11 + x + y); }},
         {"alternating", 33, 19, [](int x, int y) -> BYTE { return (x + y) % 2 ? KeyIndex : static_cast<BYTE>(x); }},
-        {"runs of 7", 61, 9, [](int x, int y) -> BYTE { return (x + y) / 7 % 2 ? KeyIndex : static_cast<BYTE>(200 + y); }},
+        {"runs of 7", 61, 9,
+         [](int x, int y) -> BYTE { return (x + y) / 7 % 2 ? KeyIndex : static_cast<BYTE>(200 + y); }},
         {"one pixel", 1, 1, [](int, int) -> BYTE { return 9; }},
         {"one column", 1, 40, [](int, int y) -> BYTE { return y % 3 ? KeyIndex : 255; }},
         {"one row", 130, 1, [](int x, int) -> BYTE { return x % 5 ? static_cast<BYTE>(x) : KeyIndex; }},
-        {"wide", 300, 5, [](int x, int y) -> BYTE { return (x * 7 + y) % 3 ? static_cast<BYTE>(x * 13) : KeyIndex; }},
+        {"wide", 300, 5,
+         [](int x, int y) -> BYTE { return (x * 7 + y) % 3 ? static_cast<BYTE>(x * 13) : KeyIndex; }},
     };
     DibSurface canvas;
     canvas.CreateBlank(97, 45);
@@ -142,8 +145,8 @@ TEST(TransparentDraw, SheetsOfAnySizeAndContentMatchThePixelRule)
             for (int x = 0; x < s.width; ++x)
                 *sheet.PixelAt(x, y) = s.pixel(x, y);
         // The whole sheet, and a block inside it that starts off its corner.
-        ExpectRuleAtPlaces(sheet, canvas, s.width, s.height, 0, 0, PlacesAround(canvas.width, canvas.height, s.width, s.height),
-                           s.what);
+        ExpectRuleAtPlaces(sheet, canvas, s.width, s.height, 0, 0,
+                           PlacesAround(canvas.width, canvas.height, s.width, s.height), s.what);
         if (s.width > 2 && s.height > 2)
             ExpectRuleAtPlaces(sheet, canvas, s.width - 2, s.height - 2, 1, 1,
                                PlacesAround(canvas.width, canvas.height, s.width - 2, s.height - 2), s.what);
