@@ -266,23 +266,23 @@ public:
                 continue;
             const double microseconds =
                 run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (std::find(sizes.begin(), sizes.end(), run.run_name.args) == sizes.end())
-                sizes.push_back(run.run_name.args);
-            times[{run.run_name.function_name, run.run_name.args}].push_back(microseconds);
+            if (std::find(sizes_.begin(), sizes_.end(), run.run_name.args) == sizes_.end())
+                sizes_.push_back(run.run_name.args);
+            times_[{run.run_name.function_name, run.run_name.args}].push_back(microseconds);
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (sizes.empty())
+        if (sizes_.empty())
             return;
         std::ostream& out = GetOutputStream();
         char line[200];
         std::snprintf(line, sizeof line, "\n%-16s %10s %10s %10s %12s %12s %12s %12s\n", "size (us)", "Tick", "Memcpy",
                       "RowCopy", "WholeFrame", "Tick/Memcpy", "Tick/RowCopy", "Whole/Tick");
         out << line;
-        for (const std::string& size : sizes) {
+        for (const std::string& size : sizes_) {
             const double tick = Median("Tick", size), memcpy = Median("Memcpy", size);
             const double rowCopy = Median("RowCopy", size), whole = Median("WholeFrame", size);
             std::snprintf(line, sizeof line, "%-16s %10.1f %10.1f %10.1f %12.1f %12.2f %12.2f %12.2f\n",
@@ -312,8 +312,8 @@ private:
     // The median time of that benchmark at that size in microseconds; NaN when it did not run.
     double Median(const std::string& name, const std::string& size) const
     {
-        const auto found = times.find({name, size});
-        if (found == times.end() || found->second.empty())
+        const auto found = times_.find({name, size});
+        if (found == times_.end() || found->second.empty())
             return std::numeric_limits<double>::quiet_NaN();
         std::vector<double> values = found->second;
         std::sort(values.begin(), values.end());
@@ -332,8 +332,8 @@ private:
     }
 
     // The sizes in the order they first ran, and every time of every run.
-    std::vector<std::string> sizes;
-    std::map<std::pair<std::string, std::string>, std::vector<double>> times;
+    std::vector<std::string> sizes_;
+    std::map<std::pair<std::string, std::string>, std::vector<double>> times_;
 };
 
 // The saver as it starts: 64 stars in a private CONTROL.INI, a fixed seed, the

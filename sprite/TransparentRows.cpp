@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr std::uint64_t Repeat(std::uint8_t byte)
-{
-    return std::uint64_t{byte} * 0x0101010101010101u;
-}
+constexpr std::uint64_t Repeat(std::uint8_t byte) { return std::uint64_t{byte} * 0x0101010101010101u; }
 
 std::uint64_t Load64(const BYTE* p)
 {
@@ -95,8 +92,8 @@ inline void Sse2Row(BYTE* target, const BYTE* source, std::size_t count, __m128i
 
 } // namespace
 
-void DrawTransparentRowsPortable(BYTE* target, std::int64_t targetStride, const BYTE* source,
-                                 std::int64_t sourceStride, std::size_t count, std::int64_t rows)
+void DrawTransparentRowsPortable(BYTE* target, std::int64_t targetStride, const BYTE* source, std::int64_t sourceStride,
+                                 std::size_t count, std::int64_t rows)
 {
     for (std::int64_t row = 0; row < rows; ++row) {
         PortableRow(target, source, count);

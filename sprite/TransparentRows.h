@@ -17,5 +17,5 @@ void DrawTransparentRows(BYTE* target, std::int64_t targetStride, const BYTE* so
 
 // The same with plain integer arithmetic on 8-byte words, for processors without
 // SSE2 (32-bit x86 builds).
-void DrawTransparentRowsPortable(BYTE* target, std::int64_t targetStride, const BYTE* source,
-                                 std::int64_t sourceStride, std::size_t count, std::int64_t rows);
+void DrawTransparentRowsPortable(BYTE* target, std::int64_t targetStride, const BYTE* source, std::int64_t sourceStride,
+                                 std::size_t count, std::int64_t rows);

@@ -16,10 +16,7 @@ namespace {
 
 // The canvas before a draw: no pixel of it equals what a sheet pixel would give
 // by accident more often than any other value.
-BYTE CanvasPattern(int x, int y)
-{
-    return static_cast<BYTE>(x * 31 + y * 17 + 3);
-}
+BYTE CanvasPattern(int x, int y) { return static_cast<BYTE>(x * 31 + y * 17 + 3); }
 
 void FillCanvas(DibSurface& canvas)
 {
@@ -85,16 +82,26 @@ std::vector<Place> PlacesAround(int canvasWidth, int canvasHeight, int w, int h)
     const int top = -h / 2 - 1;
     const int right = canvasWidth - w / 2 + 1;
     const int bottom = canvasHeight - h / 2 + 1;
-    return {{midX, midY},    {0, 0},          {left, midY},
-            {right, midY},   {midX, top},     {midX, bottom},
-            {left, top},     {right, top},    {left, bottom},
-            {right, bottom}, {1 - w, 1 - h},  {canvasWidth - 1, canvasHeight - 1},
-            {canvasWidth - w, canvasHeight - h}, {-3, midY}, {midX, -5}};
+    return {{midX, midY},
+            {0, 0},
+            {left, midY},
+            {right, midY},
+            {midX, top},
+            {midX, bottom},
+            {left, top},
+            {right, top},
+            {left, bottom},
+            {right, bottom},
+            {1 - w, 1 - h},
+            {canvasWidth - 1, canvasHeight - 1},
+            {canvasWidth - w, canvasHeight - h},
+            {-3, midY},
+            {midX, -5}};
 }
 
 } // namespace
 
-TEST(TransparentDraw, EveryFrameOfTheThreeSheetsMatchesThePixelRule)
+TEST(TransparentDrawTest, EveryFrameOfTheThreeSheetsMatchesThePixelRule)
 {
     DibSurface canvas;
     canvas.CreateBlank(203, 150);
@@ -115,7 +122,7 @@ TEST(TransparentDraw, EveryFrameOfTheThreeSheetsMatchesThePixelRule)
     }
 }
 
-TEST(TransparentDraw, SheetsOfAnySizeAndContentMatchThePixelRule)
+TEST(TransparentDrawTest, SheetsOfAnySizeAndContentMatchThePixelRule)
 {
     struct Sheet {
         const char* what;
@@ -131,8 +138,7 @@ TEST(TransparentDraw, SheetsOfAnySizeAndContentMatchThePixelRule)
         {"one pixel", 1, 1, [](int, int) -> BYTE { return 9; }},
         {"one column", 1, 40, [](int, int y) -> BYTE { return y % 3 ? KeyIndex : 255; }},
         {"one row", 130, 1, [](int x, int) -> BYTE { return x % 5 ? static_cast<BYTE>(x) : KeyIndex; }},
-        {"wide", 300, 5,
-         [](int x, int y) -> BYTE { return (x * 7 + y) % 3 ? static_cast<BYTE>(x * 13) : KeyIndex; }},
+        {"wide", 300, 5, [](int x, int y) -> BYTE { return (x * 7 + y) % 3 ? static_cast<BYTE>(x * 13) : KeyIndex; }},
     };
     DibSurface canvas;
     canvas.CreateBlank(97, 45);
@@ -153,7 +159,7 @@ TEST(TransparentDraw, SheetsOfAnySizeAndContentMatchThePixelRule)
     }
 }
 
-TEST(TransparentDraw, ASheetDrawnIntoItselfFollowsThePixelOrder)
+TEST(TransparentDrawTest, ASheetDrawnIntoItselfFollowsThePixelOrder)
 {
     // One row, the block moved one pixel right onto itself: each pixel drawn is
     // read again as the source of the next one.
@@ -171,7 +177,7 @@ TEST(TransparentDraw, ASheetDrawnIntoItselfFollowsThePixelOrder)
 // Both versions of the row loop, run by run: every length up to well past two
 // vectors, every start within a vector, pixels from a mix with many keys, and
 // nothing touched outside the runs.
-TEST(TransparentRows, BothVersionsMatchThePixelRule)
+TEST(TransparentRowsTest, BothVersionsMatchThePixelRule)
 {
     using RowsFunction = void (*)(BYTE*, std::int64_t, const BYTE*, std::int64_t, std::size_t, std::int64_t);
     const struct {
@@ -202,12 +208,12 @@ TEST(TransparentRows, BothVersionsMatchThePixelRule)
                         }
                     version.draw(target.data() + Margin + start, targetStride, source.data() + start, sourceStride,
                                  count, Rows);
-                    ASSERT_EQ(target, expected) << version.what << " count " << count << " start " << start
-                                                << " key share " << keyShare;
+                    ASSERT_EQ(target, expected)
+                        << version.what << " count " << count << " start " << start << " key share " << keyShare;
                 }
 }
 
-TEST(TransparentRows, ReadAndWriteOnlyTheirRuns)
+TEST(TransparentRowsTest, ReadAndWriteOnlyTheirRuns)
 {
     // Blocks of exactly one run each, so that a sanitizer sees any byte beyond.
     for (std::size_t count = 1; count <= 40; ++count) {
