@@ -14,8 +14,9 @@
 
 namespace {
 
-// The canvas before a draw: no pixel of it equals what a sheet pixel would give
-// by accident more often than any other value.
+// The canvas before each draw: many different values, so that a pixel written
+// where it should have been left, or left where it should have been written,
+// shows.
 BYTE CanvasPattern(int x, int y) { return static_cast<BYTE>(x * 31 + y * 17 + 3); }
 
 void FillCanvas(DibSurface& canvas)
