@@ -7,6 +7,10 @@
 //  - Memcpy: one plain memcpy of as many bytes as the tick's window copies write;
 //  - RowCopy: those bytes copied row by row at the places the tick writes them.
 // A tick should cost the same at every size; the whole frame grows with the area.
+// After the usual table a summary puts the four side by side for each size, with
+// the ratios between them (from the median of the repetitions, when there are
+// several). The console shows the table whatever --benchmark_format says;
+// --benchmark_out writes JSON or CSV beside it.
 #include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
@@ -17,14 +21,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <new>
 #include <string>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -244,6 +253,89 @@ BENCHMARK(WholeFrame)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 BENCHMARK(RowCopy)->Apply(Sizes);
 
+// The console table as usual, and then the summary of the four benchmarks.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double microseconds =
+                run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (std::find(sizes_.begin(), sizes_.end(), run.run_name.args) == sizes_.end())
+                sizes_.push_back(run.run_name.args);
+            times_[{run.run_name.function_name, run.run_name.args}].push_back(microseconds);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (sizes_.empty())
+            return;
+        std::ostream& out = GetOutputStream();
+        char line[200];
+        std::snprintf(line, sizeof line, "\n%-16s %10s %10s %10s %12s %12s %12s %12s\n", "size (us)", "Tick", "Memcpy",
+                      "RowCopy", "WholeFrame", "Tick/Memcpy", "Tick/RowCopy", "Whole/Tick");
+        out << line;
+        for (const std::string& size : sizes_) {
+            const double tick = Median("Tick", size), memcpy = Median("Memcpy", size);
+            const double rowCopy = Median("RowCopy", size), whole = Median("WholeFrame", size);
+            std::snprintf(line, sizeof line, "%-16s %10.1f %10.1f %10.1f %12.1f %12.2f %12.2f %12.2f\n",
+                          Label(size).c_str(), tick, memcpy, rowCopy, whole, tick / memcpy, tick / rowCopy,
+                          whole / tick);
+            out << line;
+        }
+        // The targets: at 1920 x 1080 a tick within twice the memcpy and at least ten
+        // times cheaper than the whole frame; at 7680 x 4320 within 1.3 row copies.
+        const auto verdict = [](double ratio, bool met) {
+            if (std::isnan(ratio))
+                return std::string("not run");
+            char text[40];
+            std::snprintf(text, sizeof text, "%.2f (%s)", ratio, met ? "met" : "not met");
+            return std::string(text);
+        };
+        const std::string hd = "w:1920/h:1080", uhd = "w:7680/h:4320";
+        const double hdMemcpy = Median("Tick", hd) / Median("Memcpy", hd);
+        const double hdWhole = Median("WholeFrame", hd) / Median("Tick", hd);
+        const double uhdRow = Median("Tick", uhd) / Median("RowCopy", uhd);
+        out << "1920x1080: Tick/Memcpy " << verdict(hdMemcpy, hdMemcpy <= 2.0) << " [<= 2], WholeFrame/Tick "
+            << verdict(hdWhole, hdWhole >= 10.0) << " [>= 10]\n";
+        out << "7680x4320: Tick/RowCopy " << verdict(uhdRow, uhdRow <= 1.3) << " [<= 1.3]\n";
+    }
+
+private:
+    // The median time of that benchmark at that size in microseconds; NaN when it did not run.
+    double Median(const std::string& name, const std::string& size) const
+    {
+        const auto found = times_.find({name, size});
+        if (found == times_.end() || found->second.empty())
+            return std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    // "w:1920/h:1080" as "1920x1080".
+    static std::string Label(std::string size)
+    {
+        for (const char* part : {"w:", "h:"})
+            if (const std::size_t at = size.find(part); at != std::string::npos)
+                size.erase(at, 2);
+        std::replace(size.begin(), size.end(), '/', 'x');
+        return size;
+    }
+
+    // The sizes in the order they first ran, and every time of every run.
+    std::vector<std::string> sizes_;
+    std::map<std::pair<std::string, std::string>, std::vector<double>> times_;
+};
+
 // The saver as it starts: 64 stars in a private CONTROL.INI, a fixed seed, the
 // saver window class.
 bool Prepare()
@@ -283,7 +375,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ruvelin_bench: cannot set up the saver\n");
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                   : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (Window)
         DestroyWindow(Window);

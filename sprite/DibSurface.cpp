@@ -1,6 +1,7 @@
 #include "sprite/DibSurface.h"
 
 #include "sprite/BitmapFile.h"
+#include "sprite/TransparentRows.h"
 
 #include <cstring>
 #include <limits>
@@ -256,6 +257,31 @@ bool ClipSaveUnder(const DibSurface& saveUnder, const DibSurface& canvas, std::i
     return true;
 }
 
+// Copies `height` rows of `width` bytes. A save-under's rows are short, and a call
+// into the C library for each would cost more than the copy itself: those are
+// copied 16 bytes at a time, the last 16 bytes of the row laid over the ones
+// before when the width is not a multiple of 16.
+void CopyRows(BYTE* to, std::int64_t toStride, const BYTE* from, std::int64_t fromStride, std::int64_t width,
+              std::int64_t height)
+{
+    constexpr std::int64_t Chunk = 16;
+    const auto count = static_cast<std::size_t>(width);
+    if (width < Chunk || width > 16 * Chunk) {
+        for (std::int64_t row = 0; row < height; ++row, to += toStride, from += fromStride)
+            std::memcpy(to, from, count);
+        return;
+    }
+    for (std::int64_t row = 0; row < height; ++row, to += toStride, from += fromStride) {
+        BYTE chunk[Chunk];
+        for (std::int64_t i = 0; i + Chunk <= width; i += Chunk) {
+            std::memcpy(chunk, from + i, Chunk);
+            std::memcpy(to + i, chunk, Chunk);
+        }
+        std::memcpy(chunk, from + width - Chunk, Chunk);
+        std::memcpy(to + width - Chunk, chunk, Chunk);
+    }
+}
+
 } // namespace
 
 void DibSurface::SaveFrom(const DibSurface& other, std::int32_t x, std::int32_t y)
@@ -263,11 +289,7 @@ void DibSurface::SaveFrom(const DibSurface& other, std::int32_t x, std::int32_t 
     SaveUnderRows rows;
     if (!ClipSaveUnder(*this, other, x, y, rows))
         return;
-    for (std::int64_t row = 0; row < rows.height; ++row) {
-        std::memcpy(rows.inSaveUnder, rows.inCanvas, static_cast<std::size_t>(rows.width));
-        rows.inCanvas += rows.canvasStride;
-        rows.inSaveUnder += rows.saveUnderStride;
-    }
+    CopyRows(rows.inSaveUnder, rows.saveUnderStride, rows.inCanvas, rows.canvasStride, rows.width, rows.height);
 }
 
 void DibSurface::RestoreTo(DibSurface& other, std::int32_t x, std::int32_t y) const
@@ -275,11 +297,7 @@ void DibSurface::RestoreTo(DibSurface& other, std::int32_t x, std::int32_t y) co
     SaveUnderRows rows;
     if (!ClipSaveUnder(*this, other, x, y, rows))
         return;
-    for (std::int64_t row = 0; row < rows.height; ++row) {
-        std::memcpy(rows.inCanvas, rows.inSaveUnder, static_cast<std::size_t>(rows.width));
-        rows.inCanvas += rows.canvasStride;
-        rows.inSaveUnder += rows.saveUnderStride;
-    }
+    CopyRows(rows.inCanvas, rows.canvasStride, rows.inSaveUnder, rows.saveUnderStride, rows.width, rows.height);
 }
 
 void DibSurface::DrawTransparent(DibSurface& destination, std::int32_t x, std::int32_t y, std::int32_t w,
@@ -319,6 +337,12 @@ void DibSurface::DrawTransparent(DibSurface& destination, std::int32_t x, std::i
         return;
     const std::int64_t sourceStride = StrideOf(header->biWidth);
     const std::int64_t targetStride = StrideOf(destination.header->biWidth);
+    if (block != destination.block) {
+        DrawTransparentRows(target, targetStride, source, sourceStride, static_cast<std::size_t>(cw), ch);
+        return;
+    }
+    // Within one block the rows may overlap; pixel by pixel keeps the order
+    // in which an earlier write is read again.
     for (std::int64_t row = 0; row < ch; ++row) {
         for (std::int64_t i = 0; i < cw; ++i) {
             const BYTE value = source[i];

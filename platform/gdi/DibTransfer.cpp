@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define RUVELIN_LOOKUP_SSE2 1
+#endif
+
 namespace platform {
 namespace {
 
@@ -33,6 +38,26 @@ const std::uint32_t* ColourLookup(const RGBQUAD* table, int count, host::HostWin
     cachedCount = count;
     cachedFormat = format;
     return lookup;
+}
+
+// One row of `count` 8-bit pixels through `lookup` into 32-bit surface pixels.
+// With SSE2 every four lookups go out as one 16-byte store.
+void LookUpRow32(std::uint32_t* out, const BYTE* in, long long count, const std::uint32_t* lookup)
+{
+    long long x = 0;
+#ifdef RUVELIN_LOOKUP_SSE2
+    for (; x + 4 <= count; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, in + x, sizeof four);
+        const __m128i first = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lookup[four & 0xFF])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(lookup[(four >> 8) & 0xFF])));
+        const __m128i second = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lookup[(four >> 16) & 0xFF])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(lookup[four >> 24])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi64(first, second));
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = lookup[in[x]];
 }
 
 } // namespace
@@ -109,9 +134,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
         if (unscaled) {
             const BYTE* in = sourceRow(sourceTop + (y - destTop)) + sourceLeft + (left - destLeft);
             if (bytesPerPixel == 4) {
-                auto* out32 = reinterpret_cast<std::uint32_t*>(out);
-                for (long long x = 0; x < right - left; ++x)
-                    out32[x] = lookup[in[x]];
+                platform::LookUpRow32(reinterpret_cast<std::uint32_t*>(out), in, right - left, lookup);
             } else {
                 for (long long x = 0; x < right - left; ++x, out += bytesPerPixel)
                     platform::StorePixel(out, bytesPerPixel, lookup[in[x]]);
