@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,57 @@ TEST_F(DialogLayerTest, DraggingTheThumbTracksAndReleasingKeepsTheCount)
     EXPECT_EQ(run.scrolls[2].position, 64);
     EXPECT_EQ(StarCount, 64);
 }
+
+// A drag of the thumb of count 10 by `move` pixels, grabbed `grab` pixels
+// right of its left edge: the thumb stays under the pointer, so the count
+// moves by the share of the trough's free travel that the pointer covers.
+struct DragCase {
+    const char* name;
+    int grab;
+    int move;
+};
+
+void PrintTo(const DragCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ThumbDrags : public DialogLayerTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(ThumbDrags, TheCountFollowsThePointerFromWhereTheThumbWasGrabbed)
+{
+    LayerRun run;
+    static int travel = 0;
+    run.start = [](HWND dialog) {
+        const RECT bar = ControlRect(dialog, 104);
+        const int y = bar.top + 2;
+        travel = BarWidth(dialog) - 48; // two arrows and the thumb, 16 pixels each
+        const int thumbLeft = bar.left + 16 + (9 * travel + 31) / 63;
+        const int x = thumbLeft + GetParam().grab;
+        Post(dialog, WM_LBUTTONDOWN, x, y);
+        Post(dialog, WM_MOUSEMOVE, x + GetParam().move, y);
+        Post(dialog, WM_LBUTTONUP, x + GetParam().move, y);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    };
+    RunLayer(run);
+    ASSERT_GT(travel, 0);
+    const int expected = std::clamp(10 + static_cast<int>(std::lround(GetParam().move * 63.0 / travel)), 1, 64);
+    EXPECT_NEAR(StarCount, expected, 1) << "travel " << travel;
+    if (GetParam().move == 0) {
+        EXPECT_EQ(StarCount, 10);
+    }
+    ASSERT_GE(run.scrolls.size(), 2u);
+    EXPECT_EQ(run.scrolls[run.scrolls.size() - 2].code, SB_THUMBPOSITION);
+    EXPECT_EQ(run.scrolls[run.scrolls.size() - 2].position, StarCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ThumbDrags,
+                         testing::Values(DragCase{"StillAtItsCentre", 8, 0}, DragCase{"StillAtItsLeftEdge", 1, 0},
+                                         DragCase{"StillAtItsRightEdge", 14, 0}, DragCase{"OnePixelRight", 8, 1},
+                                         DragCase{"OnePixelLeft", 8, -1}, DragCase{"FortyPixelsRight", 8, 40},
+                                         DragCase{"FortyPixelsRightFromItsLeftEdge", 1, 40},
+                                         DragCase{"FivePixelsLeft", 8, -5}),
+                         [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 struct ButtonCase {
     const char* name;
