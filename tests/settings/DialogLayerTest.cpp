@@ -473,6 +473,51 @@ TEST(DialogTemplateReaderTest, ReadsDialog2003AndRejectsEveryTruncation)
     }
 }
 
+// Dialog 2004 (creation_data.rc): control 202 has a size word of 4 and four
+// bytes of creation data, and control 203 follows them.
+struct CreationDataCase {
+    WORD sizeWord;
+    std::vector<unsigned char> creationData; // empty: the template is refused
+};
+
+TEST(DialogTemplateReaderTest, CreationDataIsTheSizeWordAndTheBytesItCounts)
+{
+    const platform::ResourceBytes bytes = platform::FindResourceBytes(RT_DIALOG, MAKEINTRESOURCEA(2004));
+    ASSERT_NE(bytes.data, nullptr);
+    constexpr std::size_t sizeWordAt = 122;
+    ASSERT_EQ(bytes.data[sizeWordAt], 4);
+    const CreationDataCase cases[] = {
+        {4, {4, 0, 0x11, 0x22, 0x33, 0x44}},
+        // An odd count: the next record still starts after the whole words.
+        {3, {3, 0, 0x11, 0x22, 0x33}},
+        {0x7FFF, {}},
+        {0xFFFF, {}},
+    };
+    for (const CreationDataCase& c : cases) {
+        SCOPED_TRACE(c.sizeWord);
+        std::vector<unsigned char> changed(bytes.data, bytes.data + bytes.size);
+        changed[sizeWordAt] = static_cast<unsigned char>(c.sizeWord);
+        changed[sizeWordAt + 1] = static_cast<unsigned char>(c.sizeWord >> 8);
+        platform::DialogTemplate parsed;
+        const bool read = platform::ParseDialogTemplate(changed.data(), changed.size(), parsed);
+        EXPECT_EQ(read, !c.creationData.empty());
+        if (!read)
+            continue;
+        ASSERT_EQ(parsed.items.size(), 3u);
+        EXPECT_TRUE(parsed.items[0].creationData.empty());
+        EXPECT_EQ(parsed.items[1].className.text, u"RuvelinProbe");
+        EXPECT_EQ(parsed.items[1].creationData, c.creationData);
+        const platform::DialogItemTemplate& after = parsed.items[2];
+        EXPECT_EQ(after.id, 203);
+        EXPECT_EQ(after.text.text, u"A");
+        EXPECT_EQ(after.x, 10);
+        EXPECT_EQ(after.y, 40);
+        EXPECT_EQ(after.width, 50);
+        EXPECT_EQ(after.height, 10);
+        EXPECT_TRUE(after.creationData.empty());
+    }
+}
+
 TEST(DialogTemplateReaderTest, RejectsExtendedTemplates)
 {
     const unsigned char extended[32] = {1, 0, 0xFF, 0xFF};
