@@ -130,7 +130,8 @@ if [ ! -d "$WINEPREFIX" ]; then
 fi
 
 [ $native_ok = 1 ] && run_ctest build/native native
-[ $asan_ok = 1 ] && ASAN_OPTIONS=detect_leaks=0 run_ctest build/asan asan
+[ $asan_ok = 1 ] && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+  run_ctest build/asan asan
 [ $win32_ok = 1 ] && run_wine build/win32 win32
 [ $win64_ok = 1 ] && run_wine build/win64 win64
 [ $native_ok = 1 ] && run_e2e native build/native/ruvelin

@@ -108,10 +108,12 @@ BYTE* ReadPixels(HFILE file, BYTE* dib)
     return dib;
 }
 
-} // namespace
+DibFileOutcome lastOutcome;
 
-BYTE* ReadDibFile(HFILE file)
+// ReadDibFile, saying in `problem` why it gives null.
+BYTE* ReadDibHeaders(HFILE file, DibFileProblem& problem, int& bitCount)
 {
+    problem = DibFileProblem::CannotRead;
     if (file == HFILE_ERROR)
         return nullptr;
     const LONG start = _llseek(file, 0, FILE_CURRENT);
@@ -122,17 +124,19 @@ BYTE* ReadDibFile(HFILE file)
     const std::int64_t fileBytes = std::int64_t{end} - start;
 
     BYTE fileHeader[FileHeaderSize];
+    problem = DibFileProblem::TooShort;
     if (ReadBytes(file, fileHeader, FileHeaderSize) < FileHeaderSize)
         return nullptr;
     std::int64_t pixelOffset = 0;
     if (ReadU16(fileHeader) == FileHeaderType)
         pixelOffset = ReadU32(fileHeader + 10);
     else if (_llseek(file, start, FILE_BEGIN) != start)
-        return nullptr;
+        return problem = DibFileProblem::CannotRead, nullptr;
 
     BYTE info[DibHeaderSize];
     if (ReadBytes(file, info, DibHeaderSize) < DibHeaderSize)
         return nullptr;
+    problem = DibFileProblem::CannotRead;
     const std::uint32_t headerSize = ReadU32(info);
     BITMAPINFOHEADER header{};
     const bool core = headerSize == CoreHeaderSize;
@@ -149,28 +153,32 @@ BYTE* ReadDibFile(HFILE file)
         if (headerSize > DibHeaderSize && _llseek(file, static_cast<LONG>(headerSize - DibHeaderSize), FILE_CURRENT) < 0)
             return nullptr;
     } else {
-        return nullptr;
+        return problem = DibFileProblem::UnknownHeader, nullptr;
     }
     header.biSize = DibHeaderSize;
 
     // Only uncompressed 8-bit pictures can become surfaces.
-    if (header.biBitCount != 8 || header.biCompression != BI_RGB)
-        return nullptr;
+    bitCount = header.biBitCount;
+    if (header.biBitCount != 8)
+        return problem = DibFileProblem::BitDepth, nullptr;
+    if (header.biCompression != BI_RGB)
+        return problem = DibFileProblem::Compressed, nullptr;
     if (header.biWidth <= 0 || header.biHeight == 0)
-        return nullptr;
+        return problem = DibFileProblem::NoPixels, nullptr;
     if (header.biClrUsed > static_cast<DWORD>(DibColorCount))
-        return nullptr;
+        return problem = DibFileProblem::TooManyColours, nullptr;
     const std::int64_t colorCount = header.biClrUsed ? header.biClrUsed : DibColorCount;
     if (header.biSizeImage == 0) {
         const std::int64_t rowBytes = RowBytesOf(header);
         if (rowBytes > std::numeric_limits<DWORD>::max())
-            return nullptr;
+            return problem = DibFileProblem::LargerThanFile, nullptr;
         header.biSizeImage = static_cast<DWORD>(rowBytes);
     }
     if (RowBytesOf(header) > fileBytes || std::int64_t{header.biSizeImage} > fileBytes)
-        return nullptr;
+        return problem = DibFileProblem::LargerThanFile, nullptr;
     header.biClrUsed = DibColorCount;
 
+    problem = DibFileProblem::NoMemory;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, DibPixelOffset);
     if (!memory)
         return nullptr;
@@ -202,26 +210,64 @@ BYTE* ReadDibFile(HFILE file)
         const std::int64_t position = std::min<std::int64_t>(std::int64_t{start} + pixelOffset, end);
         if (_llseek(file, static_cast<LONG>(position), FILE_BEGIN) < 0) {
             FreeLocked(memory);
+            problem = DibFileProblem::CannotRead;
             return nullptr;
         }
     }
+    problem = DibFileProblem::None;
     return dib;
+}
+
+// OpenFile's codes for nothing of that name, and for no such folder on the way.
+constexpr WORD ErrorFileNotFound = 2;
+constexpr WORD ErrorPathNotFound = 3;
+
+} // namespace
+
+BYTE* ReadDibFile(HFILE file)
+{
+    DibFileProblem problem;
+    int bitCount = 0;
+    return ReadDibHeaders(file, problem, bitCount);
 }
 
 bool LoadDibFromFile(const char* name, BYTE** block)
 {
     *block = nullptr;
+    lastOutcome = DibFileOutcome{};
     if (!name)
         return false;
     OFSTRUCT openBuffer{};
     const HFILE file = OpenFile(name, &openBuffer, OF_READ);
-    if (file == HFILE_ERROR)
-        return false;
-    BYTE* dib = ReadDibFile(file);
-    if (dib)
+    if (file == HFILE_ERROR) {
+        // Something of that name that cannot be opened as a file, a folder or
+        // a pipe, still takes the resource's place: only a name that is not
+        // there at all lets the resource be used.
+        if (openBuffer.nErrCode == 0 || openBuffer.nErrCode == ErrorFileNotFound ||
+            openBuffer.nErrCode == ErrorPathNotFound)
+            return false;
+        lastOutcome.found = true;
+        lastOutcome.problem = DibFileProblem::CannotOpen;
+        std::memcpy(lastOutcome.path, openBuffer.szPathName, sizeof lastOutcome.path);
+        lastOutcome.path[sizeof lastOutcome.path - 1] = '\0';
+        return true;
+    }
+    lastOutcome.found = true;
+    std::memcpy(lastOutcome.path, openBuffer.szPathName, sizeof lastOutcome.path);
+    lastOutcome.path[sizeof lastOutcome.path - 1] = '\0';
+    BYTE* dib = ReadDibHeaders(file, lastOutcome.problem, lastOutcome.bitCount);
+    if (dib) {
         *block = ReadPixels(file, dib);
+        if (!*block)
+            lastOutcome.problem = DibFileProblem::NoMemory;
+    }
     _lclose(file);
     return true;
+}
+
+const DibFileOutcome& LastDibFileOutcome()
+{
+    return lastOutcome;
 }
 
 const BYTE* BuiltInDib(const char* name)

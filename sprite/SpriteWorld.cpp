@@ -1,6 +1,7 @@
 #include "sprite/SpriteWorld.h"
 
 #include "sprite/BitmapFile.h"
+#include "sprite/SheetReport.h"
 
 #include <new>
 #include <string>
@@ -36,8 +37,10 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
 
     sheets = new (std::nothrow) DibSurface[static_cast<std::size_t>(newSheetCount)];
     sheetCount = sheets ? newSheetCount : 0;
-    for (std::int32_t i = 0; i < sheetCount; ++i)
+    for (std::int32_t i = 0; i < sheetCount; ++i) {
         sheets[i].Load(("SPPAT_R" + std::to_string(i)).c_str());
+        ReportSheetFile(i);
+    }
 
     // When sheet 0 could not be had (an unreadable replacement file), the canvas
     // takes its colours from the built-in sheet 0, so the other sheets still show

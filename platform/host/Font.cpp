@@ -186,6 +186,12 @@ DialogFont* DialogFont::Find(const std::string& faceName, int pointSize, int dpi
     return result;
 }
 
+DialogFont::~DialogFont()
+{
+    if (font_)
+        TTF_CloseFont(static_cast<TTF_Font*>(font_));
+}
+
 int DialogFont::TextWidth(const std::string& text) const
 {
     if (text.empty())

@@ -14,20 +14,36 @@
 
 namespace {
 
-// Opens `path` as a regular file (never a directory) with the access of `style`.
-int OpenRegular(const std::string& path, UINT style)
+// What looking at one place of the search found.
+enum class Found { Nothing, Unusable, Opened };
+
+// Opens `path` when it names a regular file (directly or through symbolic
+// links) with the access of `style`. Anything else that is there, a directory,
+// a FIFO, a socket or a device, is unusable and is not opened, so that no open
+// waits for a writer or reaches a device. The open itself does not block
+// either, for a file swapped for a FIFO after the look.
+Found OpenRegular(const std::string& path, UINT style, int& descriptor)
 {
-    int access = (style & OF_READWRITE) ? O_RDWR : (style & OF_WRITE) ? O_WRONLY : O_RDONLY;
-    int descriptor = ::open(path.c_str(), access | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
+    descriptor = -1;
     struct stat status;
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        errno = EISDIR;
-        return -1;
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unusable;
+    if (!S_ISREG(status.st_mode))
+        return Found::Unusable;
+    int access = (style & OF_READWRITE) ? O_RDWR : (style & OF_WRITE) ? O_WRONLY : O_RDONLY;
+    int opened = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0)
+        return errno == ENOENT ? Found::Nothing : Found::Unusable;
+    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(opened);
+        return Found::Unusable;
     }
-    return descriptor;
+    // Reads of a regular file never wait; the flag goes for a plain descriptor.
+    int flags = ::fcntl(opened, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+    descriptor = opened;
+    return Found::Opened;
 }
 
 std::string ProgramDirectory()
@@ -59,7 +75,8 @@ void Report(LPOFSTRUCT openBuffer, const std::string& path, WORD error)
     openBuffer->szPathName[count] = '\0';
 }
 
-// Windows's error codes for the two failures a caller can tell apart.
+// Windows's error codes for the two failures a caller can tell apart: nothing
+// of the name, and something of the name that cannot be opened as a file.
 constexpr WORD ErrorFileNotFound = 2;
 constexpr WORD ErrorAccessDenied = 5;
 
@@ -90,10 +107,13 @@ HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT openBuffer, UINT style)
             if (!config.empty())
                 candidates[count++] = config;
         }
-        bool denied = false;
+        // A place that holds something unusable does not end the search; when
+        // nothing opens, the first such thing is the one reported.
+        std::size_t unusable = count;
         for (std::size_t i = 0; i < count; ++i) {
-            int descriptor = OpenRegular(candidates[i], style);
-            if (descriptor >= 0) {
+            int descriptor = -1;
+            const Found found = OpenRegular(candidates[i], style, descriptor);
+            if (found == Found::Opened) {
                 Report(openBuffer, candidates[i], 0);
                 if (style & OF_EXIST) {
                     ::close(descriptor);
@@ -101,9 +121,13 @@ HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT openBuffer, UINT style)
                 }
                 return descriptor;
             }
-            denied = denied || errno == EACCES;
+            if (found == Found::Unusable && unusable == count)
+                unusable = i;
         }
-        Report(openBuffer, name, denied ? ErrorAccessDenied : ErrorFileNotFound);
+        if (unusable < count)
+            Report(openBuffer, candidates[unusable], ErrorAccessDenied);
+        else
+            Report(openBuffer, name, ErrorFileNotFound);
     } catch (...) {
         Report(openBuffer, std::string(), ErrorFileNotFound);
     }

@@ -2,7 +2,8 @@
 // regard to ASCII case, blanks around keys and values do not count, a value in
 // matching quotes loses them. Writing edits the file's bytes rather than
 // rewriting it from a parsed form, so every other section, key, comment and
-// line ending stays exactly as it was, and replaces the file atomically.
+// line ending stays exactly as it was, and replaces the file atomically, one
+// writer of a folder at a time.
 
 #include "ConfigDirectory.h"
 #include "platform/win32.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -228,25 +230,86 @@ bool WriteAll(int descriptor, const std::string& bytes)
     return true;
 }
 
-// Replaces the file at `path` by `bytes` so that a reader, or the file after a
-// crash, has either the old content or the new, never a part: a temporary
-// file in the same directory, flushed, then renamed over the old one.
-bool ReplaceFile(const std::string& path, const std::string& bytes, bool existed)
+// The file a write replaces: the one a symbolic link names, else the path.
+std::string TargetOf(const std::string& path)
 {
-    std::string target = path;
-    // Write through a symbolic link to the file it names.
-    if (existed) {
-        char resolved[4096];
-        if (::realpath(path.c_str(), resolved))
-            target = resolved;
-    }
+    char resolved[4096];
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+std::string DirectoryOf(const std::string& target)
+{
     std::size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+}
+
+// An exclusive advisory lock on the folder of a profile file, held from the
+// read of a write to its rename, so that writers in other processes do not
+// read the file while one of them is replacing it and lose each other's
+// changes. Readers need no lock: they see the old file or the new one. On a
+// file system without such locks the write goes ahead unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& directory)
+    {
+        descriptor_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            return;
+        int result;
+        do
+            result = ::flock(descriptor_, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        held_ = result == 0;
+    }
+    ~FolderLock()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_); // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    int descriptor_ = -1;
+    bool held_ = false;
+};
+
+// Replaces `target` by `bytes` so that a reader, or the file after a crash,
+// has either the old content or the new, never a part: a temporary file in the
+// same folder, flushed, then renamed over the old one. Under the folder's lock
+// the temporary file has one fixed name per target, so that one left by a
+// writer killed half-way is taken over by the next write instead of piling
+// up; without the lock it gets a name of its own.
+bool ReplaceFile(const std::string& target, const std::string& bytes, bool existed, bool locked)
+{
+    std::string directory = DirectoryOf(target);
+    std::size_t slash = target.rfind('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = directory + "/." + base + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int descriptor = ::mkstemp(name.data());
+    std::string temporary;
+    int descriptor = -1;
+    if (locked) {
+        temporary = directory + "/." + base + ".tmp";
+        for (int attempt = 0; attempt < 2 && descriptor < 0; ++attempt) {
+            descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            // Only a writer that died left it there: no writer alive has it now.
+            if (descriptor < 0 && errno == EEXIST)
+                ::unlink(temporary.c_str());
+            else if (descriptor < 0)
+                break;
+        }
+    } else {
+        std::vector<char> name(directory.begin(), directory.end());
+        const std::string pattern = "/." + base + ".XXXXXX";
+        name.insert(name.end(), pattern.begin(), pattern.end());
+        name.push_back('\0');
+        descriptor = ::mkstemp(name.data());
+        temporary = name.data();
+    }
     if (descriptor < 0)
         return false;
     mode_t mode = 0;
@@ -260,8 +323,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, bool existed
     }
     bool written = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     written = (::close(descriptor) == 0) && written;
-    if (!written || ::rename(name.data(), target.c_str()) != 0) {
-        ::unlink(name.data());
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         return false;
     }
     // Make the rename itself durable.
@@ -442,8 +505,11 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
         std::string path = ProfilePath(fileName);
         if (path.empty())
             return FALSE;
+        // Writes through a symbolic link go to the file it names.
+        const std::string target = TargetOf(path);
+        FolderLock lock(DirectoryOf(target));
         ProfileText text;
-        ReadResult read = ReadWhole(path, text.bytes);
+        ReadResult read = ReadWhole(target, text.bytes);
         if (read == ReadResult::Failed)
             return FALSE;
         text.Parse();
@@ -499,7 +565,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
         }
         if (bytes == original)
             return TRUE;
-        return ReplaceFile(path, bytes, read == ReadResult::Read) ? TRUE : FALSE;
+        return ReplaceFile(target, bytes, read == ReadResult::Read, lock.Held()) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }

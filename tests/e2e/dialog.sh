@@ -2,7 +2,8 @@
 # End-to-end tests of the configuration dialog of the real program on an X
 # display: /c and an empty command line show it, clicks on the scroll bar
 # change the count, Enter and Escape store it and end the process with 1, a
-# second dialog and the next /s run use it.
+# second dialog and the next /s run use it, and a dragged thumb stays under the
+# pointer.
 #
 #   tests/e2e/dialog.sh <native|win32|win64> <path-to-program>
 #
@@ -197,5 +198,58 @@ check "the next /s run shows the stored number of stars" "$most" 1
 xdotool key space
 wait_exit "$pid" 15
 check "/s ends with 0 on a key" "$status" 0
+
+# ---- dragging the thumb: it stays under the pointer -------------------------------
+
+# Opens the dialog on a stored count of 10, presses on the thumb $1 pixels
+# right of its left edge, moves the pointer by $2 pixels, releases and stores
+# the count with Escape. The thumb follows the pointer, so the count moves by
+# $2/travel of the 63 steps: a drag of a pixel or none keeps it or moves it by
+# one towards the pointer, a longer one lands within 2 of the share.
+drag_check() {
+  local grab=$1 move=$2 what=$3 travel x got low high share
+  printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n' >"$profile"
+  launch
+  if ! wait_dialog; then
+    fail "$what" "no window named 設定"
+    wait_exit "$pid" 1
+    return
+  fi
+  focus_dialog
+  bar_left=$(ux 12); bar_right=$(ux 86); bar_middle=$(uy 48)
+  # Two arrows and the thumb take 16 pixels each; the thumb of count 10 lies
+  # 9/63 of the free travel right of the left arrow.
+  travel=$((bar_right - bar_left - 48))
+  x=$((bar_left + 16 + (9 * travel + 31) / 63 + grab))
+  xdotool mousemove "$x" "$bar_middle"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mousemove $((x + move)) "$bar_middle"
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+  focus_dialog
+  xdotool key Escape
+  wait_exit "$pid" 15
+  got=$(stored_count)
+  if [ "$move" -ge -1 ] && [ "$move" -le 1 ]; then
+    low=$((move < 0 ? 10 + move : 10)); high=$((move > 0 ? 10 + move : 10))
+  else
+    share=$(( (2 * move * 63 + travel) / (2 * travel) ))
+    low=$((10 + share - 2)); high=$((10 + share + 2))
+  fi
+  if [ -n "$got" ] && [ "$got" -ge "$low" ] && [ "$got" -le "$high" ]; then
+    pass "$what (10 -> $got, travel $travel pixels)"
+  else
+    fail "$what" "stored '$got', expected $low..$high (travel $travel pixels)"
+  fi
+}
+
+drag_check 8 0 "pressing on the thumb and releasing keeps the count"
+drag_check 8 1 "a drag of one pixel keeps the count or moves it by one"
+drag_check 3 1 "a drag of one pixel from the thumb's left part keeps the count or moves it by one"
+drag_check 8 -1 "a drag of one pixel left keeps the count or moves it by one"
+drag_check 8 40 "a drag of 40 pixels moves the count by about half the range"
 
 e2e_summary

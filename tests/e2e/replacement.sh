@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of replacement sheets: a bitmap file named SPPAT_R0 where the
 # program's file search finds it takes the place of the built-in sheet, and an
-# unreadable one leaves the other sheets showing in the built-in colours.
+# unreadable one, or a named pipe, leaves the other sheets showing in the
+# built-in colours; the Linux build says on standard error why a file it found
+# is not used.
 #
 #   tests/e2e/replacement.sh <native|win32|win64> <path-to-program>
 #
@@ -69,8 +71,10 @@ wait_for() {
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
 
 # Runs /s with the sheet file in place; checks what shows and that a key ends it with 0.
+# The run's own output is left in $run_output.
 full_screen_with() {
-  local name=$1 condition=$2 what=$3 shot=$out/replacement-$1.png
+  local name=$1 condition=$2 what=$3 shot=$out/replacement-$1.png log_start
+  log_start=$(stat -c %s "$work/program.log" 2>/dev/null || echo 0)
   launch /s
   if wait_for "$shot" "$condition" "$timeout_stars"; then
     pass "$name: /s shows $what ($(count_pixels "$shot" "$condition") pixels)"
@@ -86,12 +90,30 @@ full_screen_with() {
     wait_exit "$pid" 1
     fail "$name: /s keeps running" "ended with $status"
   fi
+  run_output=$(tail -c +$((log_start + 1)) "$work/program.log")
+}
+
+# What the run said about the sheet: the Linux build one line on standard
+# error for a file it found but could not use ($2, from "ruvelin: "), nothing
+# otherwise; the Windows build never says anything of the kind.
+said() {
+  local name=$1 expected=$2 lines
+  lines=$(grep '^ruvelin: ' <<<"$run_output")
+  if [ $windows = 1 ]; then
+    expected=
+  fi
+  if [ "$lines" = "$expected" ]; then
+    pass "$name: says ${expected:-nothing about the sheet}"
+  else
+    fail "$name: says ${expected:-nothing about the sheet}" "said '${lines}'"
+  fi
 }
 
 # ---- cases -------------------------------------------------------------------------
 
 make_red_sheet "$sheet_dir/SPPAT_R0"
 full_screen_with red-squares "$red" "the replacement sheet's red squares"
+said red-squares ""
 shot=$out/replacement-red-squares.png
 [ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -gt 200 ] &&
   [ "$(count_pixels "$shot" "$yellow")" -gt 200 ] &&
@@ -101,9 +123,30 @@ shot=$out/replacement-red-squares.png
 # A file that is no bitmap: sheet 0 stays empty, the others keep the built-in colours.
 printf 'not a bitmap\n' >"$sheet_dir/SPPAT_R0"
 full_screen_with unreadable "$yellow" "yellow stars from the other sheets"
+said unreadable "ruvelin: $sheet_dir/SPPAT_R0: too short for a bitmap file; the tumbling stars stay hidden"
+
+# A true-colour bitmap file: read as far as its header says 24 bits.
+rm -f "$sheet_dir/SPPAT_R0"
+convert -size 64x64 xc:red -type TrueColor "bmp3:$sheet_dir/SPPAT_R0"
+full_screen_with true-colour "$yellow" "yellow stars from the other sheets"
+said true-colour "ruvelin: $sheet_dir/SPPAT_R0: 24-bit bitmaps are not read; the tumbling stars stay hidden"
+
+# A named pipe that nobody writes to: opening it for reading would wait for
+# ever. Natively it is something of the name that is no file, so sheet 0 stays
+# empty as for an unreadable file; Wine's OpenFile finds no file in a FIFO, so
+# the Windows build shows its built-in sheet. Either way the saver runs.
+rm -f "$sheet_dir/SPPAT_R0"
+mkfifo "$sheet_dir/SPPAT_R0"
+if [ $windows = 1 ]; then
+  full_screen_with fifo "$yellow" "the built-in yellow stars"
+else
+  full_screen_with fifo "$yellow" "yellow stars from the other sheets"
+fi
+said fifo "ruvelin: $sheet_dir/SPPAT_R0: a named pipe, not a regular file; the tumbling stars stay hidden"
 
 rm -f "$sheet_dir/SPPAT_R0"
 full_screen_with built-in "$yellow" "the built-in yellow stars"
+said built-in ""
 shot=$out/replacement-built-in.png
 [ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -le 200 ] &&
   pass "built-in: no red squares without the file" ||

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,57 @@ TEST_F(DialogLayerTest, DraggingTheThumbTracksAndReleasingKeepsTheCount)
     EXPECT_EQ(StarCount, 64);
 }
 
+// A drag of the thumb of count 10 by `move` pixels, grabbed `grab` pixels
+// right of its left edge: the thumb stays under the pointer, so the count
+// moves by the share of the trough's free travel that the pointer covers.
+struct DragCase {
+    const char* name;
+    int grab;
+    int move;
+};
+
+void PrintTo(const DragCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ThumbDrags : public DialogLayerTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(ThumbDrags, TheCountFollowsThePointerFromWhereTheThumbWasGrabbed)
+{
+    LayerRun run;
+    static int travel = 0;
+    run.start = [](HWND dialog) {
+        const RECT bar = ControlRect(dialog, 104);
+        const int y = bar.top + 2;
+        travel = BarWidth(dialog) - 48; // two arrows and the thumb, 16 pixels each
+        const int thumbLeft = bar.left + 16 + (9 * travel + 31) / 63;
+        const int x = thumbLeft + GetParam().grab;
+        Post(dialog, WM_LBUTTONDOWN, x, y);
+        Post(dialog, WM_MOUSEMOVE, x + GetParam().move, y);
+        Post(dialog, WM_LBUTTONUP, x + GetParam().move, y);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    };
+    RunLayer(run);
+    ASSERT_GT(travel, 0);
+    const int expected = std::clamp(10 + static_cast<int>(std::lround(GetParam().move * 63.0 / travel)), 1, 64);
+    EXPECT_NEAR(StarCount, expected, 1) << "travel " << travel;
+    if (GetParam().move == 0) {
+        EXPECT_EQ(StarCount, 10);
+    }
+    ASSERT_GE(run.scrolls.size(), 2u);
+    EXPECT_EQ(run.scrolls[run.scrolls.size() - 2].code, SB_THUMBPOSITION);
+    EXPECT_EQ(run.scrolls[run.scrolls.size() - 2].position, StarCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ThumbDrags,
+                         testing::Values(DragCase{"StillAtItsCentre", 8, 0}, DragCase{"StillAtItsLeftEdge", 1, 0},
+                                         DragCase{"StillAtItsRightEdge", 14, 0}, DragCase{"OnePixelRight", 8, 1},
+                                         DragCase{"OnePixelLeft", 8, -1}, DragCase{"FortyPixelsRight", 8, 40},
+                                         DragCase{"FortyPixelsRightFromItsLeftEdge", 1, 40},
+                                         DragCase{"FivePixelsLeft", 8, -5}),
+                         [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
 struct ButtonCase {
     const char* name;
     std::function<void(HWND)> input;
@@ -416,6 +470,51 @@ TEST(DialogTemplateReaderTest, ReadsDialog2003AndRejectsEveryTruncation)
     for (std::size_t size = 0; size + 2 <= bytes.size - 2; ++size) {
         std::vector<unsigned char> prefix(bytes.data, bytes.data + size);
         EXPECT_FALSE(platform::ParseDialogTemplate(prefix.data(), prefix.size(), parsed)) << size;
+    }
+}
+
+// Dialog 2004 (creation_data.rc): control 202 has a size word of 4 and four
+// bytes of creation data, and control 203 follows them.
+struct CreationDataCase {
+    WORD sizeWord;
+    std::vector<unsigned char> creationData; // empty: the template is refused
+};
+
+TEST(DialogTemplateReaderTest, CreationDataIsTheSizeWordAndTheBytesItCounts)
+{
+    const platform::ResourceBytes bytes = platform::FindResourceBytes(RT_DIALOG, MAKEINTRESOURCEA(2004));
+    ASSERT_NE(bytes.data, nullptr);
+    constexpr std::size_t sizeWordAt = 122;
+    ASSERT_EQ(bytes.data[sizeWordAt], 4);
+    const CreationDataCase cases[] = {
+        {4, {4, 0, 0x11, 0x22, 0x33, 0x44}},
+        // An odd count: the next record still starts after the whole words.
+        {3, {3, 0, 0x11, 0x22, 0x33}},
+        {0x7FFF, {}},
+        {0xFFFF, {}},
+    };
+    for (const CreationDataCase& c : cases) {
+        SCOPED_TRACE(c.sizeWord);
+        std::vector<unsigned char> changed(bytes.data, bytes.data + bytes.size);
+        changed[sizeWordAt] = static_cast<unsigned char>(c.sizeWord);
+        changed[sizeWordAt + 1] = static_cast<unsigned char>(c.sizeWord >> 8);
+        platform::DialogTemplate parsed;
+        const bool read = platform::ParseDialogTemplate(changed.data(), changed.size(), parsed);
+        EXPECT_EQ(read, !c.creationData.empty());
+        if (!read)
+            continue;
+        ASSERT_EQ(parsed.items.size(), 3u);
+        EXPECT_TRUE(parsed.items[0].creationData.empty());
+        EXPECT_EQ(parsed.items[1].className.text, u"RuvelinProbe");
+        EXPECT_EQ(parsed.items[1].creationData, c.creationData);
+        const platform::DialogItemTemplate& after = parsed.items[2];
+        EXPECT_EQ(after.id, 203);
+        EXPECT_EQ(after.text.text, u"A");
+        EXPECT_EQ(after.x, 10);
+        EXPECT_EQ(after.y, 40);
+        EXPECT_EQ(after.width, 50);
+        EXPECT_EQ(after.height, 10);
+        EXPECT_TRUE(after.creationData.empty());
     }
 }
 

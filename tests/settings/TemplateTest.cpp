@@ -168,6 +168,73 @@ TEST(DialogTemplateTest, ControlsMatchTheTableInOrder)
     }
 }
 
+// Dialog 2004 of creation_data.rc as the dialog manager makes it: control 202
+// of a class of the test's own gets its creation data with WM_CREATE, size
+// word first, and control 203 behind the data sits where 201 does.
+constexpr int CreationDataDialogId = 2004;
+constexpr UINT CreationProbeMessage = WM_APP + 11;
+
+struct CreationRun {
+    std::vector<unsigned char> creationData;
+    bool created = false;
+    RECT before{}, after{};
+    char afterText[8] = {};
+    HWND after203 = nullptr;
+};
+
+CreationRun* creationRun = nullptr;
+
+LRESULT CALLBACK CreationProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE && creationRun) {
+        creationRun->created = true;
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* data = static_cast<const unsigned char*>(create->lpCreateParams);
+        if (data)
+            creationRun->creationData.assign(data, data + 6);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK CreationDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, CreationProbeMessage, 0, 0);
+        return FALSE;
+    }
+    if (message == CreationProbeMessage) {
+        GetWindowRect(GetDlgItem(dialog, 201), &creationRun->before);
+        creationRun->after203 = GetDlgItem(dialog, 203);
+        GetWindowRect(creationRun->after203, &creationRun->after);
+        GetWindowTextA(creationRun->after203, creationRun->afterText, sizeof creationRun->afterText);
+        EndDialog(dialog, 7);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST(DialogTemplateTest, CreationDataReachesItsControlAndTheNextControlFollowsIt)
+{
+    WNDCLASSA probeClass{};
+    probeClass.lpfnWndProc = CreationProbeProc;
+    probeClass.hInstance = SaverInstance;
+    probeClass.lpszClassName = "RuvelinProbe";
+    RegisterClassA(&probeClass);
+
+    CreationRun run;
+    creationRun = &run;
+    const INT_PTR result =
+        DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(CreationDataDialogId), nullptr, CreationDialogProc, 0);
+    creationRun = nullptr;
+    ASSERT_EQ(result, 7);
+    EXPECT_TRUE(run.created);
+    EXPECT_EQ(run.creationData, (std::vector<unsigned char>{4, 0, 0x11, 0x22, 0x33, 0x44}));
+    ASSERT_NE(run.after203, nullptr);
+    EXPECT_STREQ(run.afterText, "A");
+    EXPECT_TRUE(EqualRect(&run.before, &run.after))
+        << run.after.left << "," << run.after.top << " " << run.after.right << "," << run.after.bottom;
+}
+
 TEST(StringTableTest, String1007IsTheSectionNameAndTheOnlyString)
 {
     char section[60] = {};

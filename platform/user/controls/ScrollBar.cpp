@@ -141,7 +141,10 @@ void ScrollDrag(HWND window, ScrollState& state, POINT point)
 {
     const ScrollGeometry geometry = GeometryOf(window, state, false);
     const int travel = geometry.Travel();
-    const int pixel = std::clamp(static_cast<int>(point.x) - state.grabOffset, 0, std::max(0, travel));
+    // The thumb's left edge keeps its distance from the pointer, and counts
+    // from the start of the trough.
+    const int thumbLeft = static_cast<int>(point.x) - state.grabOffset;
+    const int pixel = std::clamp(thumbLeft - geometry.troughStart, 0, std::max(0, travel));
     state.trackPixel = geometry.troughStart + pixel;
     int position = state.minimum;
     if (travel > 0)

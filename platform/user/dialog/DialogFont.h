@@ -21,6 +21,11 @@ public:
     // Fonts are kept for the process's life; null when no font can be opened.
     static DialogFont* Find(const std::string& faceName, int pointSize, int dpi);
 
+    // Closes the host's font (at exit, with the table of fonts).
+    ~DialogFont();
+    DialogFont(const DialogFont&) = delete;
+    DialogFont& operator=(const DialogFont&) = delete;
+
     // Horizontal and vertical base units in pixels: the average width of the
     // Latin letters and the character height.
     int BaseX() const { return baseX_; }

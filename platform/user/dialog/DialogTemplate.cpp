@@ -81,6 +81,17 @@ public:
         return true;
     }
 
+    std::size_t Offset() const { return offset_; }
+
+    // Back to an offset already passed.
+    bool Rewind(std::size_t offset)
+    {
+        if (offset > offset_)
+            return false;
+        offset_ = offset;
+        return true;
+    }
+
     bool AlignToDword()
     {
         const std::size_t aligned = (offset_ + 3) & ~static_cast<std::size_t>(3);
@@ -123,15 +134,22 @@ bool ParseDialogTemplate(const unsigned char* data, std::size_t size, DialogTemp
     result.items.resize(count);
     for (DialogItemTemplate& item : result.items) {
         reader.AlignToDword();
-        WORD extra = 0;
         if (!reader.Dword(item.style) || !reader.Dword(item.exStyle) || !reader.Short(item.x) ||
             !reader.Short(item.y) || !reader.Short(item.width) || !reader.Short(item.height) ||
-            !reader.Word(item.id) || !reader.Name(item.className) || !reader.Name(item.text) ||
-            !reader.Word(extra))
+            !reader.Word(item.id) || !reader.Name(item.className) || !reader.Name(item.text))
             return false;
-        // Creation data for the control's WM_CREATE: `extra` bytes after the size word.
-        if (extra != 0 && !reader.Bytes(extra, item.creationData))
+        // Creation data for the control's WM_CREATE: a size word giving the
+        // number of bytes behind it, 0 for none. The control gets the block
+        // size word first; the next record starts after the whole words of it.
+        const std::size_t sizeWordAt = reader.Offset();
+        WORD extra = 0;
+        if (!reader.Word(extra))
             return false;
+        if (extra != 0) {
+            if (!reader.Rewind(sizeWordAt) || !reader.Bytes(2 + std::size_t{extra}, item.creationData) ||
+                !reader.Rewind(sizeWordAt + 2 + (extra & ~std::size_t{1})))
+                return false;
+        }
     }
     return true;
 }

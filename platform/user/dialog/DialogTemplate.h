@@ -26,7 +26,7 @@ struct DialogItemTemplate {
     WORD id = 0;
     TemplateName className;
     TemplateName text;
-    std::vector<unsigned char> creationData;
+    std::vector<unsigned char> creationData; // the size word and the bytes it counts; empty for none
 };
 
 struct DialogTemplate {
