@@ -2,7 +2,7 @@
 // nothing waits, and the caller learns that something of the name is there.
 // Symbolic links to regular files open as the file.
 
-#include "../KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +85,13 @@ const KindCase KindCases[] = {
     {"LinkToNothing", [] { return LinkTo("no-such-target"); }, false, FileNotFound},
     {"LinkToRegularFile",
      [] {
-         kerneltest::WriteBytes("linked-target", "linked");
+         testsupport::WriteBytes("linked-target", "linked");
          return LinkTo("linked-target");
      },
      true, 0},
     {"LinkToLinkToRegularFile",
      [] {
-         kerneltest::WriteBytes("linked-target", "linked");
+         testsupport::WriteBytes("linked-target", "linked");
          return ::symlink("linked-target", "middle-link") == 0 && LinkTo("middle-link");
      },
      true, 0},
@@ -107,7 +107,7 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
 
-    kerneltest::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
     std::filesystem::path previous_;
 };
 
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileSearchKinds, ::testing::ValuesIn(KindCases),
 // while it is read: the read gives what is there and does not wait.
 TEST(FileSearchWhileWritten, AFileBeingWrittenReadsWhatIsThere)
 {
-    kerneltest::TemporaryDirectory directory;
+    testsupport::TemporaryDirectory directory;
     const std::string path = directory.File("ruvelin-growing");
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);

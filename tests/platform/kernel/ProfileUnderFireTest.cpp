@@ -6,7 +6,7 @@
 
 #ifndef _WIN32
 
-#include "../KernelTestSupport.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ struct Snapshot {
 Snapshot Read(const std::string& path)
 {
     Snapshot snapshot;
-    const std::string bytes = kerneltest::ReadBytes(path);
+    const std::string bytes = testsupport::ReadBytes(path);
     // Every version starts with the other program's section, unchanged, and
     // ends with a complete line.
     snapshot.whole = bytes.compare(0, OtherSection.size(), OtherSection) == 0 && bytes.size() >= 2 &&
@@ -70,9 +70,9 @@ std::vector<std::string> Strays(const std::filesystem::path& folder)
 // ever goes missing or back once written.
 TEST(ProfileUnderFire, TwoWritersNeverTearTheFileNorLoseTheOthersSections)
 {
-    kerneltest::TemporaryDirectory folder;
+    testsupport::TemporaryDirectory folder;
     const std::string path = folder.File("CONTROL.INI");
-    kerneltest::WriteBytes(path, OtherSection + "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n");
+    testsupport::WriteBytes(path, OtherSection + "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n");
     const int seconds = FromEnvironment("RUVELIN_PROFILE_WRITERS_SECONDS", 2);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
 
@@ -126,9 +126,9 @@ TEST(ProfileUnderFire, TwoWritersNeverTearTheFileNorLoseTheOthersSections)
 // write rather than joined by more.
 TEST(ProfileUnderFire, AWriterKilledAtAnyMomentLeavesAWholeFileAndNoPileOfTemporaries)
 {
-    kerneltest::TemporaryDirectory folder;
+    testsupport::TemporaryDirectory folder;
     const std::string path = folder.File("CONTROL.INI");
-    kerneltest::WriteBytes(path, OtherSection + "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n");
+    testsupport::WriteBytes(path, OtherSection + "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n");
     const int kills = FromEnvironment("RUVELIN_PROFILE_KILLS", 40);
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> delay(0, 4000); // microseconds
