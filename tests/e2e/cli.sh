@@ -56,7 +56,9 @@ ends_saying() {
 # Stars wholly on the screen in a screenshot: yellow patches, each star's
 # pieces joined by a slight dilation, that touch no edge of the screen.
 star_blobs() {
-  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -threshold 50% -morphology Dilate Disk:2 \
+  # Yellow: red, green and the negated blue all well up (black, white and the
+  # blue of the test windows each have one of them low).
+  convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% -morphology Dilate Disk:2 \
     -define connected-components:verbose=true -define connected-components:area-threshold=30 \
     -connected-components 8 null: 2>/dev/null |
     awk -v w="$screen_width" -v h="$screen_height" '
@@ -111,34 +113,52 @@ make_window() {
   [ -n "$window_id" ]
 }
 
-# Starts a preview ($2..., with @ID@ for the window) in a new window, lets it
-# run for $1 seconds, takes the window away and checks that the program ends
-# with 0 within a second.
+# Starts a preview ($3..., with @ID@ for the window) in a new window, lets it
+# run for $2 seconds, takes the window away ($1: kill = its process is killed,
+# destroy = the window is destroyed and its process stays) and checks that the
+# program ends with 0 within a second ($within_ms, when set).
 parent_goes() {
-  local settle=$1
-  shift
-  if ! make_window 100 80 400 300; then
-    fail "$* ends when its window goes" "no test window"
+  local how=$1 settle=$2 limit=${within_ms:-1000}
+  shift 2
+  local name="$* ($how)"
+  local extra=()
+  [ "$how" = destroy ] && extra=("$settle")
+  if ! make_window 100 80 400 300 "${extra[@]}"; then
+    fail "$name ends when its window goes" "no test window"
     return
   fi
   local args=("${@//@ID@/$window_id}")
   launch_env=("${preview_env[@]//@ID@/$window_id}")
   launch "${args[@]}"
   launch_env=()
-  sleep "$settle"
-  if ! kill -0 "$pid" 2>/dev/null; then
+  local alive=1
+  if [ "$how" = kill ]; then
+    sleep "$settle"
+    kill -0 "$pid" 2>/dev/null || alive=0
+  else
+    for _ in $(seq $((settle * 100 + 1000))); do
+      kill -0 "$pid" 2>/dev/null || alive=0
+      grep -q destroying "$work/window-id" && break
+      sleep 0.01
+    done
+  fi
+  if [ $alive = 0 ]; then
     wait_exit "$pid" 1
-    fail "$* runs in its window" "ended at once with $status"
+    fail "$name runs in its window" "ended before its window went, with $status"
     kill -9 "$helper_pid" 2>/dev/null
     return
   fi
-  kill -9 "$helper_pid"
-  wait "$helper_pid" 2>/dev/null
+  if [ "$how" = kill ]; then
+    kill -9 "$helper_pid"
+    wait "$helper_pid" 2>/dev/null
+  fi
   wait_exit_ms "$pid" 10
-  if [ "$status" = 0 ] && [ "$waited_ms" -le 1000 ]; then
-    pass "$* ends with 0 ${waited_ms} ms after its window goes"
+  kill -9 "$helper_pid" 2>/dev/null
+  wait "$helper_pid" 2>/dev/null
+  if [ "$status" = 0 ] && [ "$waited_ms" -le "$limit" ]; then
+    pass "$name ends with 0 ${waited_ms} ms after its window goes"
   else
-    fail "$* ends with 0 within 1 s of its window going" "status $status after ${waited_ms} ms"
+    fail "$name ends with 0 within $limit ms of its window going" "status $status after ${waited_ms} ms"
   fi
 }
 
@@ -263,11 +283,13 @@ if [ $windows = 0 ]; then
 
   # ---- a preview whose window goes -------------------------------------------------
 
-  parent_goes 2 /p @ID@
-  parent_goes 2 --window-id @ID@
-  preview_env=(XSCREENSAVER_WINDOW=@ID@)
-  parent_goes 2 --root --count 3
-  preview_env=()
+  for how in kill destroy; do
+    parent_goes $how 2 /p @ID@
+    parent_goes $how 2 --window-id @ID@
+    preview_env=(XSCREENSAVER_WINDOW=@ID@)
+    parent_goes $how 2 --root --count 3
+    preview_env=()
+  done
 else
   # ---- the Windows builds under Wine -------------------------------------------------
 
@@ -280,7 +302,12 @@ else
   bad 255 /x
   bad 255 /p 12345
   bad 255 /p
-  parent_goes 5 /p @ID@
+  parent_goes kill 5 /p @ID@
+  # Wine's DestroyWindow of a parent whose child belongs to another process
+  # delivers the child's WM_DESTROY only after waiting 2 s for that process
+  # (until then the parent is hidden but IsWindow still holds), so the saver
+  # cannot end sooner; when the parent's process ends, it ends at once.
+  within_ms=3000 parent_goes destroy 5 /p @ID@
 fi
 
 e2e_summary
