@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#ifndef _WIN32
+#include <optional>
+#endif
 
 // 1..64 once ReadStarCount has run; edited by the configuration dialog.
 extern std::int32_t StarCount;
@@ -16,3 +19,11 @@ inline constexpr char StarCountFile[] = "CONTROL.INI";
 // Sets StarCount from the profile: 10 when the key is missing, 16 when the
 // stored value lies outside 1..64.
 void ReadStarCount();
+
+#ifndef _WIN32
+// The count for this run from the Linux command line (--count N), set before
+// the saver window is made. ReadStarCount then takes it in place of the stored
+// value, with the same check (16 outside 1..64), and the profile is neither
+// read nor written.
+extern std::optional<std::int32_t> StarCountForRun;
+#endif

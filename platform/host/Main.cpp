@@ -1,110 +1,43 @@
-// The process entry of the real programs: builds a Windows command line from
-// argv and calls the program's WinMain.
+// The process entry of the real program on Linux: reads argv, says on stderr
+// what is wrong with a command line that cannot run, and otherwise builds the
+// Windows command line for the program's WinMain.
 //
 // XScreenSaver runs a display mode as `name --root` with XSCREENSAVER_WINDOW
 // in the environment, and a preview as `name --window-id ID` (one or two
 // dashes, the id in hex 0x... or decimal); both become the preview mode
-// "/p <decimal id>" inside that window. SIGTERM and SIGINT close the windows
-// through WM_DESTROY, so the program ends as after any other close.
+// "/p <decimal id>" inside that window. `--count N` sets the number of stars
+// for a run or preview without touching the profile. SIGTERM and SIGINT close
+// the windows through WM_DESTROY, so the program ends as after any other close.
 
 #include "Host.h"
 
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
+#include "saver/StarCount.h"
+#include "scrnsave/Arguments.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#ifndef RUVELIN_VERSION
+#define RUVELIN_VERSION "unknown"
+#endif
+
 namespace {
 
-// An X11 window id in hex (0x...) or decimal; false for anything else.
-bool ParseWindowId(const char* text, unsigned long& id)
-{
-    if (!text)
-        return false;
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    int base = 10;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text += 2;
-    }
-    if (!*text)
-        return false;
-    unsigned long long value = 0;
-    for (const char* p = text; *p; ++p) {
-        int digit;
-        if (*p >= '0' && *p <= '9')
-            digit = *p - '0';
-        else if (base == 16 && *p >= 'a' && *p <= 'f')
-            digit = *p - 'a' + 10;
-        else if (base == 16 && *p >= 'A' && *p <= 'F')
-            digit = *p - 'A' + 10;
-        else if (*p == ' ' || *p == '\t')
-            break;
-        else
-            return false;
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-        if (value > 0xFFFFFFFFull)
-            return false;
-    }
-    id = static_cast<unsigned long>(value);
-    return true;
-}
+// The library's exit code for a command line it cannot run (-1).
+constexpr int BadCommandLine = -1;
 
-bool IsOption(const char* argument, const char* name)
-{
-    if (argument[0] != '-')
-        return false;
-    const char* rest = argument + 1;
-    if (*rest == '-')
-        ++rest;
-    return std::strcmp(rest, name) == 0;
-}
+void Say(const std::string& text) { std::fprintf(stderr, "ruvelin: %s\n", text.c_str()); }
 
-// The root window of the display, for `--root` without XSCREENSAVER_WINDOW.
-bool RootWindowId(unsigned long& id)
+const char* Environment(const char* name)
 {
-    id = platform::host::RootWindowId();
-    return id != 0;
-}
-
-std::string PreviewCommand(bool valid, unsigned long id)
-{
-    // A window id that cannot be read becomes 0, which is not a window.
-    return "/p " + std::to_string(valid ? id : 0ul);
-}
-
-std::string CommandLine(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (IsOption(argv[i], "root")) {
-            unsigned long id = 0;
-            const char* given = std::getenv("XSCREENSAVER_WINDOW");
-            bool valid = given ? ParseWindowId(given, id) : RootWindowId(id);
-            return PreviewCommand(valid, id);
-        }
-        if (IsOption(argv[i], "window-id")) {
-            unsigned long id = 0;
-            bool valid = i + 1 < argc && ParseWindowId(argv[i + 1], id);
-            return PreviewCommand(valid, id);
-        }
-        if (std::strncmp(argv[i], "--window-id=", 12) == 0 || std::strncmp(argv[i], "-window-id=", 11) == 0) {
-            unsigned long id = 0;
-            bool valid = ParseWindowId(std::strchr(argv[i], '=') + 1, id);
-            return PreviewCommand(valid, id);
-        }
-    }
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
 }
 
 extern "C" void OnTerminationSignal(int signalNumber)
@@ -124,10 +57,85 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    std::string line = CommandLine(argc, argv);
+    const Arguments arguments = ParseArguments(argc, argv);
+    switch (arguments.launch) {
+    case Launch::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case Launch::Version:
+        std::printf("ruvelin %s\n", RUVELIN_VERSION);
+        return 0;
+    case Launch::Bad:
+        Say(arguments.error + "; " + UsageLine());
+        return BadCommandLine;
+    default:
+        break;
+    }
+
+    if (arguments.display)
+        setenv("DISPLAY", arguments.display->c_str(), 1);
+    // Without a display server SDL would fall back to drawing off screen, and
+    // the saver would run unseen for ever.
+    if (ModeNeedsDisplay(arguments.launch, arguments.mode) &&
+        !DisplayAvailable(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("SDL_VIDEODRIVER"))) {
+        Say("no display: set DISPLAY or WAYLAND_DISPLAY");
+        return BadCommandLine;
+    }
+
+    // The window a preview goes into, and how the command line named it.
+    std::optional<unsigned long> previewWindow;
+    std::string named;
+    std::string line = arguments.line;
+    bool preview = false;
+    switch (arguments.launch) {
+    case Launch::Root:
+        preview = true;
+        if (const char* given = std::getenv("XSCREENSAVER_WINDOW")) {
+            previewWindow = ReadWindowId(given);
+            named = std::string("XSCREENSAVER_WINDOW=") + given;
+        } else {
+            if (unsigned long root = platform::host::RootWindowId())
+                previewWindow = root;
+            named = "--root (the root window)";
+        }
+        break;
+    case Launch::WindowId:
+        preview = true;
+        previewWindow = arguments.windowId;
+        named = "--window-id " + arguments.windowText;
+        break;
+    default:
+        if (arguments.mode == SaverMode::Preview) {
+            preview = true;
+            previewWindow = static_cast<unsigned long>(arguments.handle);
+            named = arguments.line;
+        } else if (arguments.mode == SaverMode::ChangePassword) {
+            Say(Printable(arguments.line) + ": there is no screen saver password to change on this system");
+        }
+        break;
+    }
+    if (preview) {
+        if (!previewWindow || !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*previewWindow)))) {
+            Say(Printable(named) + (previewWindow ? ": not a window" : ": not a window id"));
+            return BadCommandLine;
+        }
+        line = "/p " + std::to_string(*previewWindow);
+    }
+    // The dialog always shows and stores the profile's count.
+    if (arguments.count && (preview || arguments.mode == SaverMode::Run))
+        StarCountForRun = *arguments.count;
+
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     int result = WinMain(platform::ModuleInstance(), nullptr, buffer.data(), SW_SHOWNORMAL);
+    if (result == BadCommandLine && ModeNeedsDisplay(arguments.launch, arguments.mode) &&
+        !platform::host::VideoReady()) {
+        const char* display = Environment("DISPLAY");
+        const char* wayland = Environment("WAYLAND_DISPLAY");
+        Say(std::string("no display: cannot open ") +
+            (display ? std::string("DISPLAY=") + display : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                                                   : std::string("SDL's video driver")));
+    }
     platform::host::Shutdown();
     return result;
 }

@@ -45,8 +45,17 @@ bool EnsureVideo()
         videoState = -1;
         return false;
     }
-    videoState = 1;
     const char* driver = SDL_GetCurrentVideoDriver();
+    // When no display server answers, SDL falls back to drawing off screen.
+    // Nobody would see the windows and nothing would end them: without a
+    // driver chosen by name that counts as no video.
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoState = -1;
+        return false;
+    }
+    videoState = 1;
     videoIsX11 = driver && std::strcmp(driver, "x11") == 0;
     if (videoIsX11) {
         // Without this SDL presents the whole window through a texture and the

@@ -1,20 +1,26 @@
 /* A plain X11 window for the end-to-end tests of the preview modes: the window
  * a control panel or XScreenSaver would hand the saver. Prints the window's id
  * in decimal once it is mapped, then stays until killed; the window goes with
- * the connection.
+ * the connection. Given a number of seconds, it destroys the window after that
+ * long (printing "destroying" before and "destroyed" after)
+ * and stays without it.
  *
- * usage: e2e_makewindow [x y width height]
+ * usage: e2e_makewindow [x y width height [seconds]]
  */
 #include <X11/Xlib.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     int x = 40, y = 40;
     unsigned width = 320, height = 240;
-    if (argc == 5) {
+    int seconds = 0;
+    if (argc == 6)
+        seconds = atoi(argv[5]);
+    if (argc == 5 || argc == 6) {
         x = atoi(argv[1]);
         y = atoi(argv[2]);
         width = (unsigned)atoi(argv[3]);
@@ -39,6 +45,17 @@ int main(int argc, char** argv)
     }
     printf("%lu\n", (unsigned long)window);
     fflush(stdout);
+    if (seconds > 0) {
+        sleep((unsigned)seconds);
+        printf("destroying\n");
+        fflush(stdout);
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        printf("destroyed\n");
+        fflush(stdout);
+        for (;;)
+            pause();
+    }
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);

@@ -26,3 +26,26 @@ TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
     }
     StoreEventFreq(nullptr);
 }
+
+#ifndef _WIN32
+// The Linux command line's --count: the same check as a stored value, in place
+// of the profile, which keeps what it holds.
+TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
+{
+    StoreEventFreq("33");
+    const struct {
+        std::int32_t given;
+        int expected;
+    } cases[] = {{3, 3}, {1, 1}, {64, 64}, {0, 16}, {-5, 16}, {65, 16}, {INT32_MAX, 16}, {INT32_MIN, 16}};
+    for (const auto& c : cases) {
+        StarCountForRun = c.given;
+        StarCount = -99;
+        ReadStarCount();
+        EXPECT_EQ(StarCount, c.expected) << c.given;
+    }
+    StarCountForRun.reset();
+    ReadStarCount();
+    EXPECT_EQ(StarCount, 33);
+    StoreEventFreq(nullptr);
+}
+#endif

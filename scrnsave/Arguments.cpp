@@ -1,0 +1,306 @@
+#include "scrnsave/Arguments.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+enum class Effect { Root, WindowId, Count, Display, Help, Version, None };
+
+struct Option {
+    const char* name;
+    bool takesValue;
+    Effect effect;
+};
+
+// XScreenSaver's display-mode options and ours. The ones with no effect are
+// those that XScreenSaver and the X toolkit give every display mode.
+constexpr Option options[] = {
+    {"root", false, Effect::Root},
+    {"window-id", true, Effect::WindowId},
+    {"count", true, Effect::Count},
+    {"display", true, Effect::Display},
+    {"help", false, Effect::Help},
+    {"version", false, Effect::Version},
+    {"fps", false, Effect::None},
+    {"no-fps", false, Effect::None},
+    {"install", false, Effect::None},
+    {"noinstall", false, Effect::None},
+    {"no-install", false, Effect::None},
+    {"mono", false, Effect::None},
+    {"sync", false, Effect::None},
+    {"synchronous", false, Effect::None},
+    {"no-sound", false, Effect::None},
+    {"pair", false, Effect::None},
+    {"iconic", false, Effect::None},
+    {"reverse", false, Effect::None},
+    {"rv", false, Effect::None},
+    {"visual", true, Effect::None},
+    {"delay", true, Effect::None},
+    {"geometry", true, Effect::None},
+    {"foreground", true, Effect::None},
+    {"fg", true, Effect::None},
+    {"background", true, Effect::None},
+    {"bg", true, Effect::None},
+    {"xrm", true, Effect::None},
+    {"name", true, Effect::None},
+    {"title", true, Effect::None},
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// An option is one or two dashes and a name of two or more letters. One
+// letter after the dashes ("-s", "-p", "-c:1234") is a Windows line, as is
+// anything not starting with a dash.
+const char* OptionName(const char* argument)
+{
+    if (argument[0] != '-')
+        return nullptr;
+    const char* name = argument + (argument[1] == '-' ? 2 : 1);
+    if (!IsLetter(name[0]) || !(IsLetter(name[1]) || name[1] == '-'))
+        return nullptr;
+    return name;
+}
+
+const Option* FindOption(const std::string& name)
+{
+    for (const Option& option : options)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+Arguments Only(Launch launch)
+{
+    Arguments result;
+    result.launch = launch;
+    return result;
+}
+
+Arguments Bad(const std::string& error)
+{
+    Arguments result;
+    result.launch = Launch::Bad;
+    result.error = Printable(error);
+    return result;
+}
+
+} // namespace
+
+std::string Printable(const std::string& text)
+{
+    std::string shown = text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return shown;
+}
+
+std::optional<unsigned long> ReadWindowId(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    while (IsBlank(*text))
+        ++text;
+    unsigned base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (!*text || IsBlank(*text))
+        return std::nullopt;
+    unsigned long long value = 0;
+    for (const char* p = text; *p && !IsBlank(*p); ++p) {
+        unsigned digit;
+        if (*p >= '0' && *p <= '9')
+            digit = static_cast<unsigned>(*p - '0');
+        else if (base == 16 && *p >= 'a' && *p <= 'f')
+            digit = static_cast<unsigned>(*p - 'a' + 10);
+        else if (base == 16 && *p >= 'A' && *p <= 'F')
+            digit = static_cast<unsigned>(*p - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    return static_cast<unsigned long>(value);
+}
+
+std::int32_t ReadCount(const char* text)
+{
+    if (!text)
+        return 0;
+    while (IsBlank(*text))
+        ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1)
+            value = static_cast<long long>(INT32_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    return static_cast<std::int32_t>(value);
+}
+
+bool DisplayAvailable(const char* display, const char* waylandDisplay, const char* videoDriver)
+{
+    if ((display && *display) || (waylandDisplay && *waylandDisplay))
+        return true;
+    if (!videoDriver || std::strlen(videoDriver) != 5)
+        return false;
+    const char dummy[] = "dummy";
+    for (int i = 0; i < 5; ++i) {
+        const char c = videoDriver[i] >= 'A' && videoDriver[i] <= 'Z' ? static_cast<char>(videoDriver[i] - 'A' + 'a')
+                                                                        : videoDriver[i];
+        if (c != dummy[i])
+            return false;
+    }
+    return true;
+}
+
+bool ModeNeedsDisplay(Launch launch, SaverMode mode)
+{
+    switch (launch) {
+    case Launch::Root:
+    case Launch::WindowId:
+        return true;
+    case Launch::WindowsLine:
+        return mode != SaverMode::ChangePassword && mode != SaverMode::Invalid;
+    default:
+        return false;
+    }
+}
+
+Arguments ParseArguments(int argc, const char* const* argv)
+{
+    Arguments result;
+    // The first word of a Windows line and the first XScreenSaver mode, for
+    // the error when both are given. Between --root and --window-id the window
+    // id wins, as with XScreenSaver's own display modes.
+    std::string windowsWord, xscreensaverMode;
+    bool root = false, windowId = false;
+    auto twoModes = [](const std::string& first, const std::string& second) {
+        return Bad(first + " and " + second + ": more than one mode");
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i] ? argv[i] : "";
+        const char* name = OptionName(argument);
+        if (!name) {
+            // A word of the Windows line; the line's words may stand apart.
+            if (windowsWord.empty())
+                windowsWord = argument[0] ? argument : "''";
+            if (!xscreensaverMode.empty())
+                return twoModes(xscreensaverMode, argument);
+            if (!result.line.empty())
+                result.line += ' ';
+            result.line += argument;
+            continue;
+        }
+        const char* equals = std::strchr(name, '=');
+        const std::string key = equals ? std::string(name, equals) : std::string(name);
+        const std::string shown = std::string(argument, name) + key;
+        const Option* option = FindOption(key);
+        if (!option)
+            return Bad("unknown option " + shown);
+        const char* value = nullptr;
+        if (option->takesValue) {
+            if (equals)
+                value = equals + 1;
+            else if (i + 1 < argc && argv[i + 1])
+                value = argv[++i];
+            else
+                return Bad(shown + " needs a value");
+        } else if (equals) {
+            return Bad(shown + " takes no value");
+        }
+        switch (option->effect) {
+        case Effect::Root:
+        case Effect::WindowId:
+            if (xscreensaverMode.empty())
+                xscreensaverMode = shown;
+            if (!windowsWord.empty())
+                return twoModes(windowsWord, shown);
+            if (option->effect == Effect::Root) {
+                root = true;
+            } else {
+                windowId = true;
+                result.windowText = value;
+                result.windowId = ReadWindowId(value);
+            }
+            break;
+        case Effect::Count:
+            result.count = ReadCount(value);
+            break;
+        case Effect::Display:
+            result.display = value;
+            break;
+        case Effect::Help:
+            return Only(Launch::Help);
+        case Effect::Version:
+            return Only(Launch::Version);
+        case Effect::None:
+            break;
+        }
+    }
+    if (windowId) {
+        result.launch = Launch::WindowId;
+    } else if (root) {
+        result.launch = Launch::Root;
+    } else {
+        const CommandLine windows = ParseCommandLine(result.line.c_str());
+        result.mode = windows.mode;
+        result.handle = windows.handle;
+        if (result.mode == SaverMode::Invalid)
+            return Bad(result.line + ": not a mode of this program");
+    }
+    return result;
+}
+
+std::string UsageLine()
+{
+    return "usage: ruvelin [/s | /c | /p ID | --root | --window-id ID] [--count N] [--help] [--version]";
+}
+
+std::string UsageText()
+{
+    return "usage: ruvelin [MODE] [OPTION...]\n"
+           "Yellow stars falling over black: a screen saver.\n"
+           "\n"
+           "Modes, as Windows starts a screen saver ('-' may stand for '/'):\n"
+           "  /s               run full screen until a key, a click or the mouse moves\n"
+           "  /c               the settings dialog (also with no mode at all)\n"
+           "  /p ID, /l ID     run inside the X11 window ID (decimal), until it goes\n"
+           "  /a               change the password: there is none on this system (255)\n"
+           "Modes, as XScreenSaver starts a display mode (one or two dashes):\n"
+           "  --root           draw into $XSCREENSAVER_WINDOW, or else the root window\n"
+           "  --window-id ID   draw into the X11 window ID (0x... hex or decimal)\n"
+           "\n"
+           "Options (values after a blank or '='):\n"
+           "  --count N        N stars for this run, 1 to 64; outside that 16, as for a\n"
+           "                   stored count. The stored count is left as it is. Not for\n"
+           "                   the dialog, which shows the stored count.\n"
+           "  --display D      the X display to use instead of $DISPLAY\n"
+           "  --help           print this text and end\n"
+           "  --version        print the version and end\n"
+           "Taken and without effect (what XScreenSaver gives every display mode):\n"
+           "  --fps --no-fps --install --no-install --noinstall --mono --sync\n"
+           "  --synchronous --no-sound --pair --iconic --reverse --rv\n"
+           "  --visual V --delay N --geometry WxH+X+Y --foreground C --fg C\n"
+           "  --background C --bg C --xrm R --name N --title T\n"
+           "\n"
+           "The stored count is key EVENT_FREQ of CONTROL.INI in $XDG_CONFIG_HOME/ruvelin\n"
+           "(~/.config/ruvelin). A bitmap file SPPAT_R0, SPPAT_R1 or SPPAT_R2 beside the\n"
+           "program, in the current folder or in that folder replaces that sprite sheet.\n"
+           "RUVELIN_SEED=N gives the same stars on every run.\n"
+           "\n"
+           "Exit status: 0 after a run or a preview, the dialog's result for /c, and\n"
+           "255 for a bad command line, a window that is not there, or no display.\n";
+}

@@ -1,0 +1,64 @@
+// The Linux program's command line: the Windows lines ("/s", "/c", "/p ID",
+// "/l ID", "/a", nothing) and XScreenSaver's display-mode options around them.
+//
+// XScreenSaver starts a display mode as `ruvelin --root` (drawing into the
+// window named by XSCREENSAVER_WINDOW, or the root window) and a preview as
+// `ruvelin --window-id ID`, with options of one or two dashes, their values
+// after a blank or '='. The program's own option is `--count N`; the options
+// every display mode is given (--fps, --visual V, --delay N, -geometry G, ...)
+// are taken and have no effect. Reading argv is free of side effects, so the
+// entry decides what each outcome does.
+#pragma once
+
+#include "scrnsave/CommandLine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class Launch {
+    WindowsLine, // `line`, which the library reads as `mode`
+    Root,        // --root: XScreenSaver's window, else the root window
+    WindowId,    // --window-id: `windowId` (nothing when `windowText` is no id)
+    Help,        // --help: print the usage, end with 0
+    Version,     // --version: print the version, end with 0
+    Bad,         // `error` says what is wrong; end with the bad-command-line code
+};
+
+struct Arguments {
+    Launch launch = Launch::WindowsLine;
+    std::string line;                      // the Windows-line arguments, joined by blanks
+    SaverMode mode = SaverMode::ConfigureAlone; // and its window handle, 0 when none
+    std::uintptr_t handle = 0;
+    std::optional<unsigned long> windowId; // --window-id's value, when it reads as an id
+    std::string windowText;                // --window-id's value as given
+    std::optional<std::int32_t> count;     // --count's value as read, before the 1..64 check
+    std::optional<std::string> display;    // --display's value
+    std::string error;                     // for Bad: one line, without the program's name
+};
+
+Arguments ParseArguments(int argc, const char* const* argv);
+
+// An X11 window id in hex (0x...) or decimal, blanks around it allowed; nothing
+// for anything else or more than 32 bits.
+std::optional<unsigned long> ReadWindowId(const char* text);
+
+// Reads --count's value as a stored count is read: blanks, a sign and decimal
+// digits up to the first other character; 0 when there are none. Values past
+// the 32-bit range come out as the nearest end of it.
+std::int32_t ReadCount(const char* text);
+
+// Whether a display-mode run has somewhere to show: DISPLAY or WAYLAND_DISPLAY
+// set and not empty, or SDL's dummy driver asked for by name.
+bool DisplayAvailable(const char* display, const char* waylandDisplay, const char* videoDriver);
+
+// Whether the mode opens windows (everything but A and a bad line).
+bool ModeNeedsDisplay(Launch launch, SaverMode mode);
+
+// The text with control characters shown as '?', so that a message naming
+// it stays one line.
+std::string Printable(const std::string& text);
+
+// Everything --help prints, and the one-line reminder after an error.
+std::string UsageText();
+std::string UsageLine();

@@ -1,0 +1,186 @@
+// The Linux program's argv: the Windows lines, XScreenSaver's options, and the
+// reasons given for a bad command line.
+#include "scrnsave/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::vector<const char*> argv; // without the program's name
+    Launch launch;
+    const char* line = "";
+    SaverMode mode = SaverMode::ConfigureAlone;
+    std::uintptr_t handle = 0;
+    std::optional<unsigned long> windowId = std::nullopt;
+    std::optional<std::int32_t> count = std::nullopt;
+    const char* error = "";
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c)
+{
+    out << "ruvelin";
+    for (const char* word : c.argv)
+        out << " '" << word << "'";
+    return out;
+}
+
+Arguments Parse(const std::vector<const char*>& words)
+{
+    std::vector<const char*> argv{"ruvelin"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    argv.push_back(nullptr);
+    return ParseArguments(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+class ArgumentCases : public testing::TestWithParam<Case> {};
+
+TEST_P(ArgumentCases, Outcome)
+{
+    const Case& c = GetParam();
+    const Arguments parsed = Parse(c.argv);
+    EXPECT_EQ(parsed.launch, c.launch);
+    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(parsed.count, c.count);
+    if (c.launch == Launch::WindowsLine) {
+        EXPECT_EQ(parsed.line, c.line);
+        EXPECT_EQ(parsed.mode, c.mode);
+        EXPECT_EQ(parsed.handle, c.handle);
+    }
+    if (c.launch == Launch::WindowId) {
+        EXPECT_EQ(parsed.windowId, c.windowId);
+    }
+}
+
+using L = Launch;
+using M = SaverMode;
+
+INSTANTIATE_TEST_SUITE_P(WindowsLines, ArgumentCases,
+    testing::Values(
+        Case{{}, L::WindowsLine, "", M::ConfigureAlone},
+        Case{{"/s"}, L::WindowsLine, "/s", M::Run},
+        Case{{"-S"}, L::WindowsLine, "-S", M::Run},
+        Case{{"/save"}, L::WindowsLine, "/save", M::Run},
+        Case{{"/c"}, L::WindowsLine, "/c", M::Configure},
+        Case{{"-c:1234"}, L::WindowsLine, "-c:1234", M::Configure, 1234},
+        Case{{"/p", "1234"}, L::WindowsLine, "/p 1234", M::Preview, 1234},
+        Case{{"/p 1234"}, L::WindowsLine, "/p 1234", M::Preview, 1234},
+        Case{{"-p1234"}, L::WindowsLine, "-p1234", M::Preview, 1234},
+        Case{{"/l:77"}, L::WindowsLine, "/l:77", M::Preview, 77},
+        Case{{"/p"}, L::WindowsLine, "/p", M::Preview, 0},
+        Case{{"/a"}, L::WindowsLine, "/a", M::ChangePassword},
+        Case{{"-"}, L::WindowsLine, "-", M::ConfigureAlone},
+        Case{{"/s", "--count", "5"}, L::WindowsLine, "/s", M::Run, 0, std::nullopt, 5},
+        Case{{"/p", "--count=7", "99"}, L::WindowsLine, "/p 99", M::Preview, 99, std::nullopt, 7},
+        Case{{"/x"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "/x: not a mode of this program"},
+        Case{{"1234"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "1234: not a mode of this program"}));
+
+INSTANTIATE_TEST_SUITE_P(XScreenSaver, ArgumentCases,
+    testing::Values(
+        Case{{"--root"}, L::Root},
+        Case{{"-root"}, L::Root},
+        Case{{"--root", "--count", "3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
+        Case{{"--root", "-count", "3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
+        Case{{"--root", "--count=3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
+        Case{{"--count", "3", "--count", "9", "--root"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 9},
+        // Out of range and unreadable counts are kept for the star count's own check.
+        Case{{"--root", "--count", "0"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 0},
+        Case{{"--root", "--count", "65"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 65},
+        Case{{"--root", "--count", "-5"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, -5},
+        Case{{"--root", "--count", "many"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 0},
+        Case{{"--root", "--count", " 12x"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 12},
+        Case{{"--root", "--count", "99999999999"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, INT32_MAX},
+        Case{{"--root", "--count", "-99999999999"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, INT32_MIN},
+        // As XScreenSaver's display modes read them: the window id wins over --root.
+        Case{{"--root", "--window-id", "77"}, L::WindowId, "", M::ConfigureAlone, 0, 77ul},
+        Case{{"--window-id", "77", "-root", "--root"}, L::WindowId, "", M::ConfigureAlone, 0, 77ul},
+        Case{{"--window-id", "77", "--window-id", "78"}, L::WindowId, "", M::ConfigureAlone, 0, 78ul},
+        Case{{"--window-id", "0x1a00003"}, L::WindowId, "", M::ConfigureAlone, 0, 0x1a00003ul},
+        Case{{"-window-id", "12345"}, L::WindowId, "", M::ConfigureAlone, 0, 12345ul},
+        Case{{"--window-id=0X10"}, L::WindowId, "", M::ConfigureAlone, 0, 16ul},
+        Case{{"--window-id", "zz"}, L::WindowId, "", M::ConfigureAlone, 0, std::nullopt},
+        Case{{"--window-id", "0x"}, L::WindowId, "", M::ConfigureAlone, 0, std::nullopt},
+        Case{{"--window-id", "0x100000000"}, L::WindowId, "", M::ConfigureAlone, 0, std::nullopt},
+        Case{{"--root", "--fps", "--no-fps", "--install", "--noinstall", "--no-install", "--mono", "--sync",
+              "--synchronous", "--no-sound", "--pair", "--iconic", "--reverse", "-rv"},
+             L::Root},
+        Case{{"--root", "--visual", "TrueColor", "--delay", "20000", "-geometry", "640x480+10+20", "-fg", "red",
+              "--bg=black", "--foreground", "x", "--background", "y", "-xrm", "*a: b", "-name", "n", "-title", "t"},
+             L::Root},
+        // A value is taken whatever it looks like.
+        Case{{"--visual", "--root"}, L::WindowsLine, "", M::ConfigureAlone},
+        Case{{"--help"}, L::Help},
+        Case{{"/s", "-help"}, L::Help},
+        Case{{"--version"}, L::Version}));
+
+INSTANTIATE_TEST_SUITE_P(BadLines, ArgumentCases,
+    testing::Values(
+        Case{{"--root", "--bogus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "unknown option --bogus"},
+        Case{{"-save"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option -save"},
+        Case{{"--window"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --window"},
+        Case{{"--bogus=1"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bogus"},
+        Case{{"--fps=1"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "--fps takes no value"},
+        Case{{"--root", "--count"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "--count needs a value"},
+        Case{{"--window-id"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "--window-id needs a value"},
+        Case{{"--root", "/s"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "--root and /s: more than one mode"},
+        Case{{"/p", "5", "--window-id", "5"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "/p and --window-id: more than one mode"},
+        // The reason stays one line whatever the arguments hold.
+        Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+             "unknown option --bo?gus"}));
+
+TEST(Arguments, DisplayOptionIsKept)
+{
+    const Arguments parsed = Parse({"--display", ":5", "--root"});
+    EXPECT_EQ(parsed.launch, Launch::Root);
+    EXPECT_EQ(parsed.display, std::optional<std::string>(":5"));
+}
+
+TEST(Arguments, DisplayComesFromTheEnvironmentOrTheDummyDriverByName)
+{
+    const struct {
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool available;
+    } cases[] = {
+        {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true}, {"", "", nullptr, false},
+        {nullptr, nullptr, nullptr, false}, {nullptr, nullptr, "dummy", true},     {nullptr, nullptr, "DUMMY", true},
+        {nullptr, nullptr, "x11", false},   {nullptr, nullptr, "offscreen", false}, {nullptr, nullptr, "dummy2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayAvailable(c.display, c.wayland, c.driver), c.available)
+            << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+            << (c.driver ? c.driver : "-");
+}
+
+TEST(Arguments, ModesThatOpenWindowsNeedADisplay)
+{
+    EXPECT_TRUE(ModeNeedsDisplay(Launch::Root, SaverMode::ConfigureAlone));
+    EXPECT_TRUE(ModeNeedsDisplay(Launch::WindowId, SaverMode::ConfigureAlone));
+    for (SaverMode mode : {SaverMode::Run, SaverMode::Configure, SaverMode::ConfigureAlone, SaverMode::Preview})
+        EXPECT_TRUE(ModeNeedsDisplay(Launch::WindowsLine, mode));
+    EXPECT_FALSE(ModeNeedsDisplay(Launch::WindowsLine, SaverMode::ChangePassword));
+    for (Launch launch : {Launch::Help, Launch::Version, Launch::Bad})
+        EXPECT_FALSE(ModeNeedsDisplay(launch, SaverMode::Run));
+}
+
+TEST(Arguments, UsageNamesEveryModeAndOption)
+{
+    const std::string usage = UsageText();
+    for (const char* word : {"/s", "/c", "/p ID", "/l ID", "/a", "--root", "--window-id ID", "--count N", "--display",
+                             "--help", "--version", "--fps", "--visual", "--delay", "--geometry", "--mono", "--sync",
+                             "--no-sound", "--install", "Exit status"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_EQ(UsageLine().find('\n'), std::string::npos);
+}
+
+} // namespace
