@@ -10,6 +10,7 @@
 // the windows through WM_DESTROY, so the program ends as after any other close.
 
 #include "Host.h"
+#include "ruvelin_version.h"
 
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
@@ -23,9 +24,6 @@
 #include <string>
 #include <vector>
 
-#ifndef RUVELIN_VERSION
-#define RUVELIN_VERSION "unknown"
-#endif
 
 namespace {
 
