@@ -1,5 +1,7 @@
 #include "sprite/BitmapFile.h"
 
+#include "platform/ByteReader.h"
+
 #include "sprite/DibSurface.h"
 
 #include <algorithm>
@@ -13,16 +15,6 @@ constexpr WORD FileHeaderType = 0x4D42; // "BM"
 constexpr int FileHeaderSize = 14;
 constexpr DWORD CoreHeaderSize = 12;
 constexpr int CoreTrailingBytes = DibHeaderSize - static_cast<int>(CoreHeaderSize);
-
-std::uint32_t ReadU32(const BYTE* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-std::uint16_t ReadU16(const BYTE* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 // The info headers that begin with the 40-byte one and only add fields that an
 // uncompressed 8-bit picture does not use (masks, colour space).
@@ -128,8 +120,9 @@ BYTE* ReadDibHeaders(HFILE file, DibFileProblem& problem, int& bitCount)
     if (ReadBytes(file, fileHeader, FileHeaderSize) < FileHeaderSize)
         return nullptr;
     std::int64_t pixelOffset = 0;
-    if (ReadU16(fileHeader) == FileHeaderType)
-        pixelOffset = ReadU32(fileHeader + 10);
+    platform::ByteReader fileFields(fileHeader, sizeof fileHeader);
+    if (fileFields.U16At(0) == FileHeaderType)
+        pixelOffset = fileFields.U32At(10);
     else if (_llseek(file, start, FILE_BEGIN) != start)
         return problem = DibFileProblem::CannotRead, nullptr;
 
@@ -137,18 +130,28 @@ BYTE* ReadDibHeaders(HFILE file, DibFileProblem& problem, int& bitCount)
     if (ReadBytes(file, info, DibHeaderSize) < DibHeaderSize)
         return nullptr;
     problem = DibFileProblem::CannotRead;
-    const std::uint32_t headerSize = ReadU32(info);
+    platform::ByteReader fields(info, sizeof info);
+    const std::uint32_t headerSize = fields.U32At(0);
     BITMAPINFOHEADER header{};
     const bool core = headerSize == CoreHeaderSize;
     if (core) {
-        header.biWidth = ReadU16(info + 4);
-        header.biHeight = ReadU16(info + 6);
-        header.biPlanes = ReadU16(info + 8);
-        header.biBitCount = ReadU16(info + 10);
+        header.biWidth = fields.U16At(4);
+        header.biHeight = fields.U16At(6);
+        header.biPlanes = fields.U16At(8);
+        header.biBitCount = fields.U16At(10);
         if (_llseek(file, -CoreTrailingBytes, FILE_CURRENT) < 0)
             return nullptr;
     } else if (IsInfoHeaderSize(headerSize)) {
-        std::memcpy(&header, info, sizeof header);
+        header.biWidth = fields.I32At(4);
+        header.biHeight = fields.I32At(8);
+        header.biPlanes = fields.U16At(12);
+        header.biBitCount = fields.U16At(14);
+        header.biCompression = fields.U32At(16);
+        header.biSizeImage = fields.U32At(20);
+        header.biXPelsPerMeter = fields.I32At(24);
+        header.biYPelsPerMeter = fields.I32At(28);
+        header.biClrUsed = fields.U32At(32);
+        header.biClrImportant = fields.U32At(36);
         // The colour table follows the whole header, however long it is.
         if (headerSize > DibHeaderSize && _llseek(file, static_cast<LONG>(headerSize - DibHeaderSize), FILE_CURRENT) < 0)
             return nullptr;

@@ -3,6 +3,8 @@
 #include "sprite/BitmapFile.h"
 #include "sprite/TransparentRows.h"
 
+#include "platform/ByteReader.h"
+
 #include <cstring>
 #include <limits>
 
@@ -25,15 +27,6 @@ std::int64_t StrideOf(std::int64_t width)
     return (width + 3) & ~std::int64_t{3};
 }
 
-std::uint32_t ReadU32(const BYTE* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-std::uint16_t ReadU16(const BYTE* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 // Reads the screen's static colours 0..9 and 246..255 into the same places of
 // `entries`; entries the call does not fill keep their value.
@@ -84,12 +77,13 @@ bool FitsSurfaceLayout(const BYTE* block, std::size_t size)
 {
     if (!block || size < static_cast<std::size_t>(DibPixelOffset))
         return false;
-    const std::uint32_t headerSize = ReadU32(block);
-    const auto width = static_cast<std::int32_t>(ReadU32(block + 4));
-    const auto height = static_cast<std::int32_t>(ReadU32(block + 8));
-    const std::uint16_t bitCount = ReadU16(block + 14);
-    const std::uint32_t compression = ReadU32(block + 16);
-    const std::uint32_t colorsUsed = ReadU32(block + 32);
+    platform::ByteReader fields(block, size);
+    const std::uint32_t headerSize = fields.U32At(0);
+    const std::int32_t width = fields.I32At(4);
+    const std::int32_t height = fields.I32At(8);
+    const std::uint16_t bitCount = fields.U16At(14);
+    const std::uint32_t compression = fields.U32At(16);
+    const std::uint32_t colorsUsed = fields.U32At(32);
     if (headerSize != DibHeaderSize || bitCount != 8 || compression != BI_RGB)
         return false;
     if (colorsUsed != 0 && colorsUsed != DibColorCount)
