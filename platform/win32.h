@@ -12,6 +12,15 @@
 #define GWW_ID (-12)
 #endif
 
+// The virtual screen (every monitor), which <windows.h> declares only from
+// WINVER 0x0500 on; the values are the same on every version that has them.
+#ifndef SM_XVIRTUALSCREEN
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#endif
+
 #else // our own subset
 
 #include <cstddef>
@@ -252,6 +261,8 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -269,6 +280,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_NEXTDLGCTL 0x0028
 #define WM_SETFONT 0x0030
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
@@ -420,6 +432,10 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define SM_CYSCREEN 1
 #define SM_CXICON 11
 #define SM_CYICON 12
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
 
 #define GWW_ID (-12)
 #define GWLP_ID (-12)

@@ -36,6 +36,7 @@ bool EnsureVideo()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         hinted = true;
     }
+    InstallLenientX11Errors();
     int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (result != 0 && hinted) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -52,7 +53,6 @@ bool EnsureVideo()
         // Without this SDL presents the whole window through a texture and the
         // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        InstallLenientX11Errors();
     }
     ApplyCursor();
     return true;

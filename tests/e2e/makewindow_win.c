@@ -1,16 +1,37 @@
 /* The Windows counterpart of makewindow.c, for the preview tests under Wine: a
  * plain blue top-level window, as a control panel would hand the saver. Prints
- * the window's handle in decimal, then runs until killed.
+ * the window's handle in decimal, then runs until killed. With three more
+ * arguments it grows to the later size after that many seconds, and prints the
+ * client size of its first child ("child WxH") whenever that changes.
  *
- * usage: e2e_makewindow [x y width height]
+ * usage: e2e_makewindow [x y width height [later_width later_height seconds]]
  */
 #include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 
+enum { WatchTimer = 1, GrowTimer = 2 };
+static int laterWidth, laterHeight;
+static RECT lastChild;
+
 static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER && wParam == WatchTimer) {
+        HWND child = GetWindow(window, GW_CHILD);
+        RECT client = {0, 0, 0, 0};
+        if (child && GetClientRect(child, &client) && !EqualRect(&client, &lastChild)) {
+            lastChild = client;
+            printf("child %ldx%ld\n", (long)client.right, (long)client.bottom);
+            fflush(stdout);
+        }
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == GrowTimer) {
+        KillTimer(window, GrowTimer);
+        SetWindowPos(window, NULL, 0, 0, laterWidth, laterHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -21,7 +42,13 @@ static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 int main(int argc, char** argv)
 {
     int x = 40, y = 40, width = 320, height = 240;
-    if (argc == 5) {
+    int laterSeconds = 0;
+    if (argc == 8) {
+        laterWidth = atoi(argv[5]);
+        laterHeight = atoi(argv[6]);
+        laterSeconds = atoi(argv[7]);
+    }
+    if (argc == 5 || argc == 8) {
         x = atoi(argv[1]);
         y = atoi(argv[2]);
         width = atoi(argv[3]);
@@ -41,6 +68,10 @@ int main(int argc, char** argv)
     UpdateWindow(window);
     printf("%lu\n", (unsigned long)(ULONG_PTR)window);
     fflush(stdout);
+    if (laterSeconds > 0) {
+        SetTimer(window, WatchTimer, 100, NULL);
+        SetTimer(window, GrowTimer, (UINT)laterSeconds * 1000, NULL);
+    }
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
         TranslateMessage(&message);
