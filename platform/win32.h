@@ -55,6 +55,8 @@ typedef DWORD COLORREF;
 typedef int HFILE;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
@@ -95,6 +97,7 @@ typedef std::uintptr_t DWORD_PTR_T;
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
@@ -440,6 +443,9 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define GWW_ID (-12)
 #define GWLP_ID (-12)
 
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+
 // Dialogs and controls
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
@@ -551,6 +557,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsWindowEnabled(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+HWND WINAPI GetWindow(HWND window, UINT command);
 WORD WINAPI GetWindowWord(HWND window, int index);
 int WINAPI GetSystemMetrics(int index);
 
@@ -588,6 +596,8 @@ BOOL WINAPI GetCursorPos(POINT* point);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
+                               LPARAM initParam);
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
                                LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 HWND WINAPI GetDlgItem(HWND dialog, int id);

@@ -65,8 +65,11 @@ int Configure(HWND parent)
 {
     if (!RegisterDialogClasses(SaverInstance))
         return 0;
+    // The wide call, so that the template's Japanese texts and font name reach
+    // the controls as Unicode in every locale; the narrow one would turn them
+    // into the ANSI code page, question marks outside Japan.
     return static_cast<int>(
-        DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(ConfigDialogId), parent, ConfigDialogProc, 0));
+        DialogBoxParamW(SaverInstance, MAKEINTRESOURCEW(ConfigDialogId), parent, ConfigDialogProc, 0));
 }
 
 int RunFullScreen()

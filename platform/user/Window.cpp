@@ -5,11 +5,13 @@
 #include "WindowRecord.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/Resources.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 #include <unordered_set>
 
@@ -432,6 +434,49 @@ int WINAPI GetWindowTextA(HWND handle, LPSTR text, int maxCount)
     if (!FindWindowRecord(handle))
         return 0;
     return static_cast<int>(SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+int WINAPI GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
+{
+    if (!text || maxCount <= 0)
+        return 0;
+    text[0] = 0;
+    if (!FindWindowRecord(handle))
+        return 0;
+    // The layer keeps texts in UTF-8: the A text, widened.
+    const auto length = SendMessageA(handle, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0 || !IsWindow(handle))
+        return 0;
+    std::string narrow(static_cast<std::size_t>(length) + 1, '\0');
+    const auto got = SendMessageA(handle, WM_GETTEXT, narrow.size(), reinterpret_cast<LPARAM>(narrow.data()));
+    narrow.resize(static_cast<std::size_t>(std::max<LRESULT>(0, std::min<LRESULT>(got, length))));
+    const std::u16string wide = platform::Utf8ToUtf16(narrow);
+    const std::size_t count = std::min(wide.size(), static_cast<std::size_t>(maxCount) - 1);
+    std::copy(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(count), text);
+    text[count] = 0;
+    return static_cast<int>(count);
+}
+
+HWND WINAPI GetWindow(HWND handle, UINT command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window)
+        return nullptr;
+    switch (command) {
+    case GW_CHILD: {
+        const std::vector<HWND> children = platform::ChildrenOf(handle);
+        return children.empty() ? nullptr : children.front();
+    }
+    case GW_HWNDNEXT: {
+        if (!window->IsChild())
+            return nullptr;
+        const std::vector<HWND> siblings = platform::ChildrenOf(window->parent);
+        auto at = std::find(siblings.begin(), siblings.end(), handle);
+        return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
+    }
+    default:
+        return nullptr;
+    }
 }
 
 WORD WINAPI GetWindowWord(HWND handle, int index)

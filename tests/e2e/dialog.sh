@@ -7,8 +7,8 @@
 #   tests/e2e/dialog.sh <native|win32|win64> <path-to-program>
 #
 # Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
-# under wine with $WINEPREFIX (default build/e2e-wine), in a Japanese locale
-# (the dialog's texts are Japanese and the program uses the ANSI functions), and
+# under wine with $WINEPREFIX (default build/e2e-wine), in a Japanese locale and
+# at the end in a Western one (the dialog's texts are Japanese), and
 # with IPAPGothic standing in for the dialog's face, as natively. Screenshots go
 # to e2e-<target>/ beside the program (or $E2E_OUTPUT). Prints
 # "N passed, N failed" last; exits nonzero on failure.
@@ -197,5 +197,23 @@ check "the next /s run shows the stored number of stars" "$most" 1
 xdotool key space
 wait_exit "$pid" 15
 check "/s ends with 0 on a key" "$status" 0
+
+# ---- a Western locale: the Japanese texts still show -----------------------------
+
+# The library makes the dialog through the wide call, so the caption (and, on the
+# screenshot, every text) is Japanese in en_US too, not question marks.
+launch_env=(LC_ALL=en_US.UTF-8)
+launch /c
+if wait_dialog; then
+  pass "/c in en_US.UTF-8 shows the dialog captioned 設定"
+  dialog_shot "$out/dialog-$target-en_US.png"
+  focus_dialog
+  xdotool key Escape
+  wait_exit "$pid" 15
+  check "/c in en_US.UTF-8 ends with 1 on Escape" "$status" 1
+else
+  fail "/c in en_US.UTF-8 shows the dialog captioned 設定" "no window named 設定"
+  wait_exit "$pid" 1
+fi
 
 e2e_summary
