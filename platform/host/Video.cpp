@@ -60,6 +60,12 @@ bool EnsureVideo()
 
 bool VideoReady() { return videoState > 0; }
 bool VideoIsX11() { return videoState > 0 && videoIsX11; }
+
+bool VideoIsHeadless()
+{
+    const char* driver = videoState > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
 void PreferX11Video() { preferX11 = true; }
 
 void ScreenSize(int& width, int& height)

@@ -1,6 +1,7 @@
 // Windows: the records behind HWNDs, creation and destruction, the window
 // tree, text and identifiers, and FindWindowA.
 
+#include "PeerWindows.h"
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
@@ -59,6 +60,7 @@ void FinishDestruction(Window* window)
     }
     HWND handle = HandleOf(window);
     CallProcedure(window, WM_NCDESTROY, 0, 0);
+    WithdrawWindow(handle);
     ForgetWindowMessages(handle);
     ForgetFocusAndActivation(handle);
     if (Window* parent = FindWindowRecord(window->parent)) {
@@ -350,6 +352,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     platform::SendSizeAndMove(record);
     if (IsWindow(handle) && (style & WS_VISIBLE))
         platform::ShowRecord(record, true, !child);
+    // Where no X11 property marks the window, other processes find it by its socket.
+    if (IsWindow(handle) && !child && !platform::host::VideoIsX11() && !platform::host::VideoIsHeadless())
+        platform::AnnounceWindow(handle, windowClass->name.c_str());
     return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -383,6 +388,8 @@ BOOL WINAPI IsWindow(HWND handle)
 {
     if (FindWindowRecord(handle))
         return TRUE;
+    if (platform::IsPeerWindow(handle))
+        return platform::PeerWindowAlive(handle) ? TRUE : FALSE;
     unsigned long xid = platform::ForeignWindowId(handle);
     return xid && platform::host::ForeignWindowExists(xid) ? TRUE : FALSE;
 }
@@ -415,6 +422,8 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     if (className && !IS_INTRESOURCE(className) && !windowName) {
         if (unsigned long xid = platform::host::FindForeignWindowByClass(className))
             return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(xid));
+        if (HWND peer = platform::FindPeerWindow(className))
+            return peer;
     }
     return nullptr;
 }
