@@ -27,8 +27,8 @@ LRESULT CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         // A preview parent, XScreenSaver's window or the screen changed size:
         // the field is set up again at the new size, the generator going on,
         // and the whole window is painted black again, since the stars drawn
-        // so far belong to the old field.
-        if (wParam == SIZE_MINIMIZED)
+        // so far belong to the old field. Before creation there is no field.
+        if (wParam == SIZE_MINIMIZED || !StarMotions)
             return 0;
         RECT client{};
         GetClientRect(window, &client);
