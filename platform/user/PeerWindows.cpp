@@ -110,20 +110,34 @@ sockaddr_un AddressOf(const std::string& path)
     return address;
 }
 
-// A connected socket to the listener at `path`, or -1 when none answers there.
+// What Connect returns when a listener is there but has a full backlog (its
+// process stopped, say): alive, but not to be waited for.
+constexpr int ListenerBusy = -2;
+
+// A connected socket to the listener at `path`; -1 when none answers there.
 int Connect(const std::string& path)
 {
     if (path.empty() || !IsOwnSocket(path))
         return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     const sockaddr_un address = AddressOf(path);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const bool busy = errno == EAGAIN;
         close(fd);
-        return -1;
+        return busy ? ListenerBusy : -1;
     }
     return fd;
+}
+
+// Whether a listener answers at `path`.
+bool Answers(const std::string& path)
+{
+    const int fd = Connect(path);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0 || fd == ListenerBusy;
 }
 
 int Bind(const std::string& path)
@@ -208,12 +222,7 @@ bool AnnounceWindow(HWND window, const char* className)
     if (fd < 0 && errno == EADDRINUSE) {
         // A socket file of a process that ended without removing it answers no
         // one and is taken over; a live one keeps the class.
-        const int live = Connect(path);
-        if (live >= 0) {
-            close(live);
-            return false;
-        }
-        if (!IsOwnSocket(path))
+        if (Answers(path) || !IsOwnSocket(path))
             return false;
         unlink(path.c_str());
         fd = Bind(path);
@@ -251,10 +260,8 @@ void WithdrawWindow(HWND window)
 HWND FindPeerWindow(const char* className)
 {
     const std::string path = SocketPath(className);
-    const int fd = Connect(path);
-    if (fd < 0)
+    if (!Answers(path))
         return nullptr;
-    close(fd);
     auto& peers = Peers();
     for (const Peer& peer : peers)
         if (peer.path == path)
@@ -280,13 +287,8 @@ bool PeerWindowAlive(HWND window)
     if (!IsPeerWindow(window))
         return false;
     for (const Peer& peer : Peers()) {
-        if (peer.handle != window)
-            continue;
-        const int fd = Connect(peer.path);
-        if (fd < 0)
-            return false;
-        close(fd);
-        return true;
+        if (peer.handle == window)
+            return Answers(peer.path);
     }
     return false;
 }

@@ -119,6 +119,23 @@ TEST_F(PeerWindows, StaleSocketAnswersNoOneAndIsTakenOver)
     EXPECT_NE(platform::FindPeerWindow(ClassName), nullptr);
 }
 
+TEST_F(PeerWindows, ListenerThatAcceptsNothingIsStillFoundWithoutWaiting)
+{
+    // Its process stopped: every connection stays in the backlog until it is full.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(fd, 0), 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(platform::FindPeerWindow(ClassName), nullptr) << "look-up " << i;
+    HWND window = MakeWindow();
+    EXPECT_FALSE(platform::AnnounceWindow(window, ClassName));
+    close(fd);
+}
+
 TEST_F(PeerWindows, RuntimeDirectoryOthersMayEnterIsNotUsed)
 {
     ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
