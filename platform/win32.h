@@ -12,6 +12,15 @@
 #define GWW_ID (-12)
 #endif
 
+// The virtual screen (every monitor), which <windows.h> declares only from
+// WINVER 0x0500 on; the values are the same on every version that has them.
+#ifndef SM_XVIRTUALSCREEN
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#endif
+
 #else // our own subset
 
 #include <cstddef>
@@ -46,6 +55,8 @@ typedef DWORD COLORREF;
 typedef int HFILE;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
@@ -86,6 +97,7 @@ typedef std::uintptr_t DWORD_PTR_T;
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
@@ -252,6 +264,8 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -269,6 +283,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_NEXTDLGCTL 0x0028
 #define WM_SETFONT 0x0030
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
@@ -420,9 +435,16 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define SM_CYSCREEN 1
 #define SM_CXICON 11
 #define SM_CYICON 12
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
 
 #define GWW_ID (-12)
 #define GWLP_ID (-12)
+
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
 
 // Dialogs and controls
 #define DS_SETFONT 0x40L
@@ -535,6 +557,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsWindowEnabled(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+HWND WINAPI GetWindow(HWND window, UINT command);
 WORD WINAPI GetWindowWord(HWND window, int index);
 int WINAPI GetSystemMetrics(int index);
 
@@ -572,6 +596,8 @@ BOOL WINAPI GetCursorPos(POINT* point);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
+                               LPARAM initParam);
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
                                LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 HWND WINAPI GetDlgItem(HWND dialog, int id);

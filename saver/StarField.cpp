@@ -96,6 +96,14 @@ void SetupStars()
     }
 }
 
+void ResizeStars(std::int32_t width, std::int32_t height)
+{
+    ClientWidth = width;
+    ClientHeight = height;
+    World.Destroy();
+    SetupStars();
+}
+
 void StepStars(HWND window)
 {
     // Without motion records there is nothing to move or draw.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// The saver window's client size, taken once at creation.
+// The saver window's client size, taken at creation and at every change of size.
 extern std::int32_t ClientWidth;
 extern std::int32_t ClientHeight;
 // What SetTimer returned for the animation timer; 0 when there is none.
@@ -21,6 +21,9 @@ inline constexpr std::int32_t StarSize = 64;
 
 // Builds the sprite world's contents and the motion records.
 void SetupStars();
+// Sets the field up again for a client area of that size: the sprite world is
+// built anew and SetupStars runs, drawing on from the generator's state.
+void ResizeStars(std::int32_t width, std::int32_t height);
 // One tick for every star, then the render pass into the window.
 void StepStars(HWND window);
 // Releases the motion records.

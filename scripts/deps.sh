@@ -10,7 +10,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgif-dev googletest libgtest-dev libbenchmark-dev
       clang libclang-rt-14-dev
       mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
-      xvfb xauth x11-apps x11-utils xdotool imagemagick
+      xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data)
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -26,3 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The locales the dialog's tests run in: a Western one and a Japanese one.
+for locale in en_US ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qix "$locale.utf-\?8"; then
+    $SUDO localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  fi
+done

@@ -85,6 +85,13 @@ LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETCURSOR:
         SetCursor(nullptr);
         return TRUE;
+    case WM_DISPLAYCHANGE:
+        // A monitor came, went or changed its mode: cover the virtual screen
+        // again (the star field follows the new size).
+        SetWindowPos(window, nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
     case WM_SYSCOMMAND:
         // No second saver over this one, and no closing from the system menu.
         if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_CLOSE)

@@ -28,13 +28,36 @@ bool RegisterSaverClass()
     return RegisterClassA(&windowClass) != 0;
 }
 
-// Runs until the saver window is gone and the quit message arrives.
-void RunMessageLoop()
+// How often a preview compares its size with its parent's.
+constexpr DWORD ParentSizeCheckMilliseconds = 250;
+
+// Gives a preview child its parent's client size when that changed: nothing
+// tells a child that its parent, a window of another process, was resized.
+void FollowParentSize(HWND window, HWND parent)
+{
+    RECT wanted{};
+    RECT now{};
+    if (!IsWindow(window) || !GetClientRect(parent, &wanted) || !GetClientRect(window, &now))
+        return;
+    const int width = wanted.right - wanted.left;
+    const int height = wanted.bottom - wanted.top;
+    if (width != now.right || height != now.bottom)
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Runs until the saver window is gone and the quit message arrives. A preview
+// passes its window and the parent, whose size the window then follows.
+void RunMessageLoop(HWND preview = nullptr, HWND parent = nullptr)
 {
     MSG message;
+    DWORD lastCheck = GetTickCount();
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        if (preview && GetTickCount() - lastCheck >= ParentSizeCheckMilliseconds) {
+            lastCheck = GetTickCount();
+            FollowParentSize(preview, parent);
+        }
     }
 }
 
@@ -42,8 +65,11 @@ int Configure(HWND parent)
 {
     if (!RegisterDialogClasses(SaverInstance))
         return 0;
+    // The wide call, so that the template's Japanese texts and font name reach
+    // the controls as Unicode in every locale; the narrow one would turn them
+    // into the ANSI code page, question marks outside Japan.
     return static_cast<int>(
-        DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(ConfigDialogId), parent, ConfigDialogProc, 0));
+        DialogBoxParamW(SaverInstance, MAKEINTRESOURCEW(ConfigDialogId), parent, ConfigDialogProc, 0));
 }
 
 int RunFullScreen()
@@ -55,9 +81,11 @@ int RunFullScreen()
     }
     if (!RegisterSaverClass())
         return ExitFailure;
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+    // Every monitor: the virtual screen, whose origin is left of or above the
+    // primary monitor's when another monitor lies there.
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE,
+                                  GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
                                   nullptr, nullptr, SaverInstance, nullptr);
     if (!window)
         return ExitFailure;
@@ -79,7 +107,7 @@ int RunPreview(HWND parent)
                                   client.bottom - client.top, parent, nullptr, SaverInstance, nullptr);
     if (!window)
         return ExitFailure;
-    RunMessageLoop();
+    RunMessageLoop(window, parent);
     return 0;
 }
 

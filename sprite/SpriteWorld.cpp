@@ -61,6 +61,12 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
     frameCount = frames ? newFrameCount : 0;
 }
 
+void SpriteWorld::Destroy()
+{
+    this->~SpriteWorld();
+    new (this) SpriteWorld();
+}
+
 void SpriteWorld::SetFrame(std::int32_t frame, std::int32_t sheet, std::int32_t centreX, std::int32_t centreY)
 {
     if (frame < 0 || frame >= frameCount || sheet < 0 || sheet >= sheetCount)

@@ -19,6 +19,9 @@ public:
     // does nothing on a world that is already built.
     void Create(std::int32_t newSpriteCount, std::int32_t newFrameCount, std::int32_t newSheetCount,
                 std::int32_t canvasWidth, std::int32_t canvasHeight);
+    // Releases everything Create built and leaves the world empty, so that the
+    // next Create builds it again (for a window that changed its size).
+    void Destroy();
     void SetFrame(std::int32_t frame, std::int32_t sheet, std::int32_t centreX, std::int32_t centreY);
     void SetSpriteSize(std::int32_t sprite, std::int32_t newWidth, std::int32_t newHeight);
     // A frame index outside the table selects entry 0.

@@ -135,7 +135,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             ActivateWindow(window, false);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!window->foreignParent && (event.data1 != window->Width() || event.data2 != window->Height())) {
+        // A child of a foreign window fills it, so it takes the new size too.
+        if (event.data1 != window->Width() || event.data2 != window->Height()) {
             window->rect.right = window->rect.left + event.data1;
             window->rect.bottom = window->rect.top + event.data2;
             SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(event.data1, event.data2));

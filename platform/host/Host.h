@@ -33,6 +33,9 @@ bool EnsureVideo();
 bool VideoReady();
 // Whether video runs on X11, so foreign X11 windows can be drawn into.
 bool VideoIsX11();
+// Whether video runs on a driver without a display that other processes share
+// (SDL's dummy and offscreen drivers, for tests and the recorder).
+bool VideoIsHeadless();
 // Makes the next EnsureVideo prefer the X11 driver (a foreign parent needs it),
 // unless the user chose a driver.
 void PreferX11Video();

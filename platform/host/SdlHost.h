@@ -16,9 +16,15 @@ struct HostWindow {
 // The host window behind an SDL window id, null when it is not one of ours.
 HostWindow* HostWindowFromId(Uint32 windowId);
 
-// Called once SDL's video is up on X11: errors on SDL's own connection that
-// come from foreign windows going away stop ending the process.
+// Called before SDL's video starts: errors on SDL's own connections that come
+// from foreign windows going away stop ending the process. Before, because SDL
+// keeps the handler it finds and puts it back when video ends, before it closes
+// its connections (whose last errors then arrive).
 void InstallLenientX11Errors();
+
+// Asks the X server to tell SDL's connection when the foreign window behind a
+// host window changes size, so that SDL's window and its surface follow it.
+void FollowForeignWindowSize(HostWindow* window);
 
 // Turns one SDL event into window messages.
 void TranslateEvent(const SDL_Event& event);

@@ -36,6 +36,7 @@ bool EnsureVideo()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         hinted = true;
     }
+    InstallLenientX11Errors();
     int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (result != 0 && hinted) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -61,7 +62,6 @@ bool EnsureVideo()
         // Without this SDL presents the whole window through a texture and the
         // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        InstallLenientX11Errors();
     }
     ApplyCursor();
     return true;
@@ -69,6 +69,12 @@ bool EnsureVideo()
 
 bool VideoReady() { return videoState > 0; }
 bool VideoIsX11() { return videoState > 0 && videoIsX11; }
+
+bool VideoIsHeadless()
+{
+    const char* driver = videoState > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
 void PreferX11Video() { preferX11 = true; }
 
 void ScreenSize(int& width, int& height)

@@ -51,7 +51,10 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 
 HostWindow* AdoptForeignWindow(unsigned long xid)
 {
-    return Wrap(SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid))), true);
+    HostWindow* window =
+        Wrap(SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid))), true);
+    FollowForeignWindowSize(window);
+    return window;
 }
 
 void DestroyHostWindow(HostWindow* window)

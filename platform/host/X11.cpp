@@ -27,13 +27,15 @@ int QuietErrorHandler(Display*, XErrorEvent* error)
     return 0;
 }
 
-XErrorHandler sdlErrorHandler = nullptr;
+XErrorHandler defaultErrorHandler = nullptr;
+bool lenientInstalled = false;
 
 // SDL's connection draws into foreign windows that may vanish at any moment;
 // Xlib's default handler would end the process on the first request that
 // names a window already gone. SDL also selects button events on a foreign
 // window, which fails with BadAccess when its owner has selected them: the
-// window is still drawn into.
+// window is still drawn into. SDL's connections include one that wakes a
+// waiting event loop by sending an event to a window, the foreign one too.
 int LenientErrorHandler(Display* display, XErrorEvent* error)
 {
     switch (error->error_code) {
@@ -45,7 +47,7 @@ int LenientErrorHandler(Display* display, XErrorEvent* error)
     case BadGC:
         return 0;
     default:
-        return sdlErrorHandler ? sdlErrorHandler(display, error) : 0;
+        return defaultErrorHandler ? defaultErrorHandler(display, error) : 0;
     }
 }
 
@@ -117,7 +119,13 @@ bool HasClass(Display* display, ::Window window, Atom property, const char* clas
 
 } // namespace
 
-void InstallLenientX11Errors() { sdlErrorHandler = XSetErrorHandler(LenientErrorHandler); }
+void InstallLenientX11Errors()
+{
+    if (lenientInstalled)
+        return;
+    lenientInstalled = true;
+    defaultErrorHandler = XSetErrorHandler(LenientErrorHandler);
+}
 
 bool ForeignWindowExists(unsigned long xid)
 {
@@ -163,6 +171,25 @@ void TagWindowClass(HostWindow* window, const char* className)
     Atom property = XInternAtom(display, ClassProperty, False);
     XChangeProperty(display, info.info.x11.window, property, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(className), static_cast<int>(std::strlen(className)));
+    XFlush(display);
+}
+
+void FollowForeignWindowSize(HostWindow* window)
+{
+    if (!VideoIsX11() || !window)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    // SDL selects no events on a window it did not make. Each client has its
+    // own event mask on a window, so this leaves the owner's untouched; SDL then
+    // turns the ConfigureNotify into a resize of its window and its surface.
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes))
+        return;
+    XSelectInput(display, info.info.x11.window, attributes.your_event_mask | StructureNotifyMask);
     XFlush(display);
 }
 

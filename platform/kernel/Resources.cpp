@@ -281,6 +281,35 @@ std::string Utf16ToUtf8(const WCHAR* text, std::size_t length)
     return result;
 }
 
+std::u16string Utf8ToUtf16(const std::string& text)
+{
+    std::u16string result;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : c >= 0x80 ? -1 : 0;
+        if (extra > 0) {
+            c &= 0x3Fu >> extra;
+            int read = 0;
+            for (; read < extra && p < end && (*p & 0xC0) == 0x80; ++read)
+                c = (c << 6) | (*p++ & 0x3F);
+            if (read < extra || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+                extra = -1;
+        }
+        if (extra < 0) {
+            result.push_back(u'\uFFFD');
+        } else if (c >= 0x10000) {
+            c -= 0x10000;
+            result.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            result.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            result.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return result;
+}
+
 } // namespace platform
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)

@@ -32,4 +32,7 @@ bool FindResourceString(UINT id, const WCHAR** text, std::size_t* length);
 // UTF-16 as UTF-8, lone surrogates as U+FFFD.
 std::string Utf16ToUtf8(const WCHAR* text, std::size_t length);
 
+// UTF-8 as UTF-16; a byte that starts no valid sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(const std::string& text);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 // Activation and focus: the active top-level window, the focus window, and
 // enabling and disabling windows.
 
+#include "PeerWindows.h"
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
@@ -103,6 +104,8 @@ BOOL WINAPI SetForegroundWindow(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
     if (!window) {
+        if (platform::IsPeerWindow(handle))
+            return platform::RaisePeerWindow(handle) ? TRUE : FALSE;
         unsigned long xid = platform::ForeignWindowId(handle);
         return xid && platform::host::RaiseForeignWindow(xid) ? TRUE : FALSE;
     }

@@ -3,6 +3,7 @@
 // host/Events.cpp), and closing on a signal.
 
 #include "MessageQueue.h"
+#include "PeerWindows.h"
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
@@ -53,6 +54,7 @@ void Pump()
         nextForeignCheck = now + ForeignCheckInterval;
         CheckForeignParents();
     }
+    ServePeerRequests();
     host::PumpEvents();
 }
 

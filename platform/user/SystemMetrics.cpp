@@ -1,4 +1,5 @@
-// GetSystemMetrics: the screen's size and the icon size.
+// GetSystemMetrics: the primary screen's size, the virtual screen that holds
+// every monitor, and the icon size.
 
 #include "platform/host/Host.h"
 #include "platform/win32.h"
@@ -13,6 +14,18 @@ int WINAPI GetSystemMetrics(int index)
     case SM_CYSCREEN:
         platform::host::ScreenSize(width, height);
         return height;
+    case SM_XVIRTUALSCREEN:
+        return platform::host::VirtualScreenBounds().left;
+    case SM_YVIRTUALSCREEN:
+        return platform::host::VirtualScreenBounds().top;
+    case SM_CXVIRTUALSCREEN: {
+        const RECT bounds = platform::host::VirtualScreenBounds();
+        return bounds.right - bounds.left;
+    }
+    case SM_CYVIRTUALSCREEN: {
+        const RECT bounds = platform::host::VirtualScreenBounds();
+        return bounds.bottom - bounds.top;
+    }
     case SM_CXICON:
     case SM_CYICON:
         return 32;

@@ -1,15 +1,18 @@
 // Windows: the records behind HWNDs, creation and destruction, the window
 // tree, text and identifiers, and FindWindowA.
 
+#include "PeerWindows.h"
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/Resources.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 #include <unordered_set>
 
@@ -57,6 +60,7 @@ void FinishDestruction(Window* window)
     }
     HWND handle = HandleOf(window);
     CallProcedure(window, WM_NCDESTROY, 0, 0);
+    WithdrawWindow(handle);
     ForgetWindowMessages(handle);
     ForgetFocusAndActivation(handle);
     if (Window* parent = FindWindowRecord(window->parent)) {
@@ -348,6 +352,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     platform::SendSizeAndMove(record);
     if (IsWindow(handle) && (style & WS_VISIBLE))
         platform::ShowRecord(record, true, !child);
+    // Where no X11 property marks the window, other processes find it by its socket.
+    if (IsWindow(handle) && !child && !platform::host::VideoIsX11() && !platform::host::VideoIsHeadless())
+        platform::AnnounceWindow(handle, windowClass->name.c_str());
     return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -385,6 +392,8 @@ BOOL WINAPI IsWindow(HWND handle)
 {
     if (FindWindowRecord(handle))
         return TRUE;
+    if (platform::IsPeerWindow(handle))
+        return platform::PeerWindowAlive(handle) ? TRUE : FALSE;
     unsigned long xid = platform::ForeignWindowId(handle);
     return xid && platform::host::ForeignWindowExists(xid) ? TRUE : FALSE;
 }
@@ -417,6 +426,8 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     if (className && !IS_INTRESOURCE(className) && !windowName) {
         if (unsigned long xid = platform::host::FindForeignWindowByClass(className))
             return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(xid));
+        if (HWND peer = platform::FindPeerWindow(className))
+            return peer;
     }
     return nullptr;
 }
@@ -436,6 +447,49 @@ int WINAPI GetWindowTextA(HWND handle, LPSTR text, int maxCount)
     if (!FindWindowRecord(handle))
         return 0;
     return static_cast<int>(SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+int WINAPI GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
+{
+    if (!text || maxCount <= 0)
+        return 0;
+    text[0] = 0;
+    if (!FindWindowRecord(handle))
+        return 0;
+    // The layer keeps texts in UTF-8: the A text, widened.
+    const auto length = SendMessageA(handle, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0 || !IsWindow(handle))
+        return 0;
+    std::string narrow(static_cast<std::size_t>(length) + 1, '\0');
+    const auto got = SendMessageA(handle, WM_GETTEXT, narrow.size(), reinterpret_cast<LPARAM>(narrow.data()));
+    narrow.resize(static_cast<std::size_t>(std::max<LRESULT>(0, std::min<LRESULT>(got, length))));
+    const std::u16string wide = platform::Utf8ToUtf16(narrow);
+    const std::size_t count = std::min(wide.size(), static_cast<std::size_t>(maxCount) - 1);
+    std::copy(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(count), text);
+    text[count] = 0;
+    return static_cast<int>(count);
+}
+
+HWND WINAPI GetWindow(HWND handle, UINT command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window)
+        return nullptr;
+    switch (command) {
+    case GW_CHILD: {
+        const std::vector<HWND> children = platform::ChildrenOf(handle);
+        return children.empty() ? nullptr : children.front();
+    }
+    case GW_HWNDNEXT: {
+        if (!window->IsChild())
+            return nullptr;
+        const std::vector<HWND> siblings = platform::ChildrenOf(window->parent);
+        auto at = std::find(siblings.begin(), siblings.end(), handle);
+        return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
+    }
+    default:
+        return nullptr;
+    }
 }
 
 WORD WINAPI GetWindowWord(HWND handle, int index)

@@ -8,8 +8,8 @@
 #   tests/e2e/dialog.sh <native|win32|win64> <path-to-program>
 #
 # Uses $DISPLAY when it answers, else starts its own Xvfb. Windows builds run
-# under wine with $WINEPREFIX (default build/e2e-wine), in a Japanese locale
-# (the dialog's texts are Japanese and the program uses the ANSI functions), and
+# under wine with $WINEPREFIX (default build/e2e-wine), in a Japanese locale and
+# at the end in a Western one (the dialog's texts are Japanese), and
 # with IPAPGothic standing in for the dialog's face, as natively. Screenshots go
 # to e2e-<target>/ beside the program (or $E2E_OUTPUT). Prints
 # "N passed, N failed" last; exits nonzero on failure.
@@ -251,5 +251,23 @@ drag_check 8 1 "a drag of one pixel keeps the count or moves it by one"
 drag_check 3 1 "a drag of one pixel from the thumb's left part keeps the count or moves it by one"
 drag_check 8 -1 "a drag of one pixel left keeps the count or moves it by one"
 drag_check 8 40 "a drag of 40 pixels moves the count by about half the range"
+
+# ---- a Western locale: the Japanese texts still show -----------------------------
+
+# The library makes the dialog through the wide call, so the caption (and, on the
+# screenshot, every text) is Japanese in en_US too, not question marks.
+launch_env=(LC_ALL=en_US.UTF-8)
+launch /c
+if wait_dialog; then
+  pass "/c in en_US.UTF-8 shows the dialog captioned 設定"
+  dialog_shot "$out/dialog-$target-en_US.png"
+  focus_dialog
+  xdotool key Escape
+  wait_exit "$pid" 15
+  check "/c in en_US.UTF-8 ends with 1 on Escape" "$status" 1
+else
+  fail "/c in en_US.UTF-8 shows the dialog captioned 設定" "no window named 設定"
+  wait_exit "$pid" 1
+fi
 
 e2e_summary

@@ -3,6 +3,7 @@
 // with an independent drawing of the star records.
 #include "SaverTestSupport.h"
 #include "TestEnvironment.h"
+#include "saver/Random.h"
 #include "saver/StarCount.h"
 #include "saver/StarField.h"
 #include "scrnsave/ScreenSaver.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,4 +167,92 @@ TEST_F(SaverWindow, WindowShowsExactlyTheStarsAfterEachTick)
             EXPECT_NE(CountDifferences(shown, std::vector<std::uint32_t>(width * height, 0)), 0);
         }
     }
+}
+
+// ---- a change of the window's size ------------------------------------------------
+
+struct ResizeCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ResizeCase& resizeCase, std::ostream* out) { *out << resizeCase.name; }
+
+class SaverWindowResize : public SaverWindow, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
+{
+    constexpr int width = 320, height = 240;
+    const int newWidth = GetParam().width, newHeight = GetParam().height;
+    StoreEventFreq("12");
+    TestWindow window(width, height, SaverProc, true);
+    ASSERT_NE(window.Handle(), nullptr);
+    for (int tick = 0; tick < 5; ++tick)
+        SendMessageA(window.Handle(), WM_TIMER, 1, 0);
+
+    const std::uint32_t stateBefore = RandomState;
+    ASSERT_TRUE(SetWindowPos(window.Handle(), nullptr, 0, 0, newWidth, newHeight,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    ASSERT_EQ(client.right, newWidth);
+    ASSERT_EQ(client.bottom, newHeight);
+    EXPECT_EQ(ClientWidth, newWidth);
+    EXPECT_EQ(ClientHeight, newHeight);
+    EXPECT_EQ(StarCount, 12);
+    EXPECT_EQ(World.spriteCount, 12);
+    EXPECT_EQ(World.canvas.width, newWidth);
+    EXPECT_EQ(World.canvas.height, newHeight);
+    EXPECT_EQ(TimerId, 1);
+
+    // The set-up drew on from the generator's state: the same records as a set-up
+    // at the new size from the state before, and not those of a fresh seed.
+    const std::vector<StarMotion> resized = Records();
+    const std::uint32_t stateAfter = RandomState;
+    RandomState = stateBefore;
+    ResizeStars(newWidth, newHeight);
+    EXPECT_TRUE(SameRecords(Records(), resized));
+    EXPECT_EQ(RandomState, stateAfter);
+    SeedRandom();
+    EXPECT_NE(stateBefore, RandomState);
+    RandomState = stateAfter;
+    for (const StarMotion& star : resized) {
+        EXPECT_LE(star.x, newWidth * 16);
+        EXPECT_LE(star.y, newHeight * 16);
+    }
+
+    // Nothing of the old field stays on the window: all black until the next tick,
+    // then exactly the new field's stars.
+    UpdateWindow(window.Handle());
+    test::WindowPixels shown;
+    ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+    ASSERT_EQ(shown.width, newWidth);
+    ASSERT_EQ(shown.height, newHeight);
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(newWidth) * newHeight, 0);
+    EXPECT_EQ(CountDifferences(shown, black), 0);
+    for (int tick = 1; tick <= 3; ++tick) {
+        SendMessageA(window.Handle(), WM_TIMER, 1, 0);
+        ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+        EXPECT_EQ(CountDifferences(shown, ReferencePicture(newWidth, newHeight)), 0) << "after tick " << tick;
+    }
+    EXPECT_NE(CountDifferences(shown, black), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SaverWindowResize,
+                         ::testing::Values(ResizeCase{"Grown", 480, 360}, ResizeCase{"Shrunk", 200, 150},
+                                           ResizeCase{"Wider", 400, 240}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaverWindow, SameSizeKeepsTheField)
+{
+    StoreEventFreq("4");
+    TestWindow window(300, 200, SaverProc, false);
+    ASSERT_NE(window.Handle(), nullptr);
+    SendMessageA(window.Handle(), WM_TIMER, 1, 0);
+    const std::vector<StarMotion> before = Records();
+    const std::uint32_t state = RandomState;
+    SendMessageA(window.Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    EXPECT_TRUE(SameRecords(Records(), before));
+    EXPECT_EQ(RandomState, state);
 }

@@ -169,6 +169,28 @@ TEST_P(SaverInput, SystemMenuNeitherClosesNorStartsAnotherSaver)
     }
 }
 
+// A monitor came, went or changed its mode: the full-screen saver covers the
+// virtual screen again; a preview keeps the place its parent gave it.
+TEST_P(SaverInput, DisplayChangeCoversTheVirtualScreenAgain)
+{
+    RECT before{};
+    ASSERT_TRUE(GetWindowRect(window_, &before));
+    SendMessageA(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    Pump();
+    RECT after{};
+    ASSERT_TRUE(GetWindowRect(window_, &after));
+    if (Preview()) {
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        return;
+    }
+    EXPECT_EQ(after.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(after.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+    EXPECT_EQ(after.right - after.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(after.bottom - after.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EXPECT_TRUE(IsWindow(window_));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SaverInput, testing::Bool(), Kind);
 
 } // namespace

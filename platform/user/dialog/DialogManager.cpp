@@ -497,3 +497,17 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount)
         return 0;
     return static_cast<UINT>(GetWindowTextA(control, text, maxCount));
 }
+
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
+                               LPARAM initParam)
+{
+    // The layer is UTF-8 throughout and takes the template's texts as Unicode
+    // either way, so the wide call is the narrow one with the name converted.
+    if (IS_INTRESOURCE(templateName))
+        return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(templateName), parent, dialogProc, initParam);
+    std::size_t length = 0;
+    while (templateName[length])
+        ++length;
+    const std::string name = platform::Utf16ToUtf8(templateName, length);
+    return DialogBoxParamA(instance, name.c_str(), parent, dialogProc, initParam);
+}

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# End-to-end test of a saver window whose window changes size: the program runs
+# inside a 400 x 300 window (--window-id, /p, --root with XSCREENSAVER_WINDOW),
+# the window grows to 1000 x 700, and the star field then fills the new area
+# while nothing of the window's own background or of the old field is left.
+#
+#   tests/e2e/resize.sh <native|win32|win64> <path-to-program>
+#
+# Under Wine one process's drawing in another's window does not reach the
+# screen, so there the window's own program reports the size of the saver's
+# child window after the growth. Uses $DISPLAY when it answers, else starts its
+# own Xvfb. Prints "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+source "$(dirname "$0")/common.bash" "$@"
+
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+
+# ---- helpers ---------------------------------------------------------------------
+
+# Pixels of a screenshot (or the part of it given as WxH+X+Y) that match an
+# ImageMagick -fx condition.
+matching_pixels() {
+  local crop=()
+  [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
+  convert "$1" "${crop[@]}" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:
+}
+# Star yellow: red and green bright, blue well below them.
+yellow='r>0.4 && g>0.3 && b<0.6*g'
+# The test window's own background, 0x305080, which the saver must cover.
+blue='b>0.4 && b>r+0.2 && g<0.45'
+
+# A plain window at x y width height, made by e2e_makewindow beside the program
+# (natively an X11 window; under Wine a Windows one, whose further arguments ask
+# it to grow later); sets $helper_pid, $window_id and $window_log.
+make_window() {
+  local helper runner=()
+  helper=$(dirname "$program")/tests/e2e/e2e_makewindow
+  [ $windows = 1 ] && { helper=$helper.exe; runner=(wine); }
+  [ -f "$helper" ] || return 1
+  window_log=$work/window-$RANDOM.log
+  "${runner[@]}" "$helper" "$@" >"$window_log" 2>>"$work/program.log" &
+  helper_pid=$!
+  started+=("$helper_pid")
+  for _ in $(seq 300); do [ -s "$window_log" ] && break; sleep 0.1; done
+  window_id=$(head -n 1 "$window_log" | tr -d '\r')
+  [ -n "$window_id" ]
+}
+
+# Takes screenshots to $1 until one shows at least $3 yellow pixels in region $2,
+# or $4 seconds pass; sets $count to the last count.
+wait_for_yellow() {
+  local waited=0
+  count=0
+  while [ $waited -lt "$4" ]; do
+    sleep 1
+    waited=$((waited + 1))
+    kill -0 "$pid" 2>/dev/null || return 1
+    screenshot "$1"
+    count=$(matching_pixels "$1" "$yellow" "$2")
+    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -ge "$3" ] && return 0
+  done
+  return 1
+}
+
+x=10 y=20
+
+# ---- natively: the pixels --------------------------------------------------------
+
+grows_with_window() {
+  local name=$1
+  shift
+  if ! make_window $x $y 400 300; then
+    fail "$name" "no test window"
+    return
+  fi
+  local args=("${@//@ID@/$window_id}")
+  XSCREENSAVER_WINDOW=$(printf '0x%x' "$window_id") launch "${args[@]}"
+  if ! wait_for_yellow "$out/resize-$name-before.png" "400x300+$x+$y" 200 15; then
+    fail "$name shows stars before the growth" "no yellow pixels in the window"
+    wait_exit "$pid" 1
+    kill "$helper_pid" 2>/dev/null
+    return
+  fi
+  xdotool windowsize "$window_id" 1000 700
+  # Stars somewhere in the new part: right of or below the old 400 x 300.
+  local shot=$out/resize-$name-after.png right below
+  local seen=0
+  for _ in $(seq 10); do
+    sleep 1
+    screenshot "$shot"
+    right=$(matching_pixels "$shot" "$yellow" "600x700+$((x + 400))+$y")
+    below=$(matching_pixels "$shot" "$yellow" "400x400+$x+$((y + 300))")
+    if [ $((right + below)) -gt 200 ]; then seen=1; break; fi
+  done
+  [ $seen = 1 ] && pass "$name: stars in the grown part ($right right of, $below below the old area)" ||
+    fail "$name: stars in the grown part" "none right of or below the old 400x300"
+  local stale outside
+  stale=$(matching_pixels "$shot" "$blue" "1000x700+$x+$y")
+  check "$name: nothing of the window's background is left in 1000x700" "$stale" 0
+  outside=$(( $(matching_pixels "$shot" "$yellow") - $(matching_pixels "$shot" "$yellow" "1000x700+$x+$y") ))
+  check "$name: no star outside the window" "$outside" 0
+  kill "$helper_pid"
+  wait "$helper_pid" 2>/dev/null
+  wait_exit "$pid" 15
+  check "$name ends with 0 when its window goes" "$status" 0
+}
+
+# ---- under Wine: the saver's child follows its parent ------------------------------
+
+child_follows_parent() {
+  # The window grows to 1000 x 700 after 6 seconds and reports its child's size.
+  if ! make_window $x $y 400 300 1000 700 6; then
+    skip "/p follows its window" "no Windows window helper (tests/e2e/e2e_makewindow.exe) beside the program"
+    return
+  fi
+  launch /p "$window_id"
+  local waited=0
+  while [ $waited -lt 300 ] && ! grep -q '^child 1000x700' "$window_log"; do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  screenshot "$out/resize-preview.png"
+  local sizes
+  sizes=$(grep '^child' "$window_log" | tr -d '\r' | sort -u | tr '\n' ' ')
+  grep -q '^child 400x300' "$window_log" && pass "/p: the saver's window starts at 400x300" ||
+    fail "/p: the saver's window starts at 400x300" "sizes seen: $sizes"
+  grep -q '^child 1000x700' "$window_log" && pass "/p: the saver's window grows with its parent to 1000x700" ||
+    fail "/p: the saver's window grows with its parent to 1000x700" "sizes seen: $sizes"
+  kill -0 "$pid" 2>/dev/null && pass "/p runs on after the growth" || fail "/p runs on after the growth" "it ended"
+  kill "$helper_pid"
+  wait "$helper_pid" 2>/dev/null
+  wait_exit "$pid" 15
+  check "/p ends with 0 when its window goes" "$status" 0
+}
+
+if [ $windows = 0 ]; then
+  grows_with_window window-id --window-id @ID@
+  grows_with_window preview /p @ID@
+  grows_with_window root --root
+else
+  child_follows_parent
+fi
+
+e2e_summary

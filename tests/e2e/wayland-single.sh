@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End-to-end test of one saver at a time on Wayland, where no X11 property marks
+# the running saver: in weston nested in the X display, a second /s finds the
+# first through its socket in $XDG_RUNTIME_DIR, asks it to come forward and ends
+# with 0, and the first runs on; the socket goes with the first.
+#
+#   tests/e2e/wayland-single.sh <native|win32|win64> <path-to-program>
+#
+# Native only (Wine has no Wayland driver). Uses $DISPLAY when it answers, else
+# starts its own Xvfb. Prints "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+source "$(dirname "$0")/common.bash" "$@"
+
+if [ $windows = 1 ]; then
+  skip "one saver at a time on Wayland" "Wine has no Wayland driver"
+  e2e_summary
+  exit
+fi
+if ! command -v weston >/dev/null; then
+  fail "weston" "not installed (scripts/deps.sh installs it)"
+  e2e_summary
+  exit
+fi
+
+export XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+weston --backend=x11-backend.so --use-pixman --socket=wayland-e2e --width=1024 --height=768 --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+weston_pid=$!
+stop_weston() { kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; }
+cleanup_hooks+=(stop_weston)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && break; sleep 0.1; done
+if [ ! -S "$XDG_RUNTIME_DIR/wayland-e2e" ]; then
+  fail "weston starts" "no socket wayland-e2e"
+  tail -n 5 "$work/weston.log"
+  e2e_summary
+  exit
+fi
+sleep 1 # its shell and its output window
+launch_env=(WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland)
+
+yellow_pixels() {
+  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+# Screenshots until one shows stars, at most $2 seconds.
+wait_for_stars() {
+  local n
+  for _ in $(seq "$2"); do
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || return 1
+    screenshot "$1"
+    n=$(yellow_pixels "$1")
+    [[ $n =~ ^[0-9]+$ ]] && [ "$n" -gt 200 ] && return 0
+  done
+  return 1
+}
+
+socket=$XDG_RUNTIME_DIR/ruvelin-window-windowsscreensaverclass
+
+launch /s
+first=$pid
+if wait_for_stars "$out/wayland-first.png" 15; then
+  pass "/s shows stars on Wayland"
+  check "the running saver's socket is the user's alone" "$(stat -c '%F %a %u' "$socket" 2>/dev/null)" \
+    "socket 600 $(id -u)"
+  launch /s
+  wait_exit "$pid" 10
+  check "a second /s ends with 0" "$status" 0
+  sleep 2
+  pid=$first
+  if kill -0 "$first" 2>/dev/null && wait_for_stars "$out/wayland-after-second.png" 5; then
+    pass "the first /s runs on and shows stars after the second"
+  else
+    fail "the first /s runs on and shows stars after the second" "it ended or shows nothing"
+  fi
+  kill -TERM "$first"
+  wait_exit "$first" 15
+  check "the first /s ends with 0" "$status" 0
+  [ -e "$socket" ] && fail "the socket goes with the saver" "$socket is still there" ||
+    pass "the socket goes with the saver"
+else
+  fail "/s shows stars on Wayland" "no yellow pixels"
+  wait_exit "$first" 1
+fi
+
+e2e_summary
