@@ -2,7 +2,7 @@
 // the caption and the controls' texts come out as the template's Unicode, in
 // every locale (run the Windows build under Wine with LC_ALL=en_US.UTF-8 and
 // with ja_JP.UTF-8: the narrow call gives question marks in the first).
-#include "ProfileSandbox.h"
+#include "support/ScratchProfile.h"
 
 #include "platform/win32.h"
 #include "scrnsave/ScreenSaver.h"
@@ -50,7 +50,7 @@ INT_PTR CALLBACK ReadingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 TEST(WideDialog, CaptionAndStaticTextsAreTheTemplatesUnicode)
 {
-    settingstest::ProfileSandbox profile;
+    testsupport::ScratchProfile profile;
     WideTexts texts;
     seen = &texts;
     const INT_PTR result =

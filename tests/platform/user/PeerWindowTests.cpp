@@ -4,7 +4,7 @@
 // Windows FindWindowA finds every process's windows by itself.
 #ifndef _WIN32
 
-#include "../WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "platform/user/PeerWindows.h"
 
 #include <gtest/gtest.h>
