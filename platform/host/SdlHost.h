@@ -47,6 +47,10 @@ void ShowEverything(HostWindow* window);
 // Whether an SDL window with keyboard focus now belongs to the same host window.
 bool HasFocusElsewhere(HostWindow* window, Uint32 windowId);
 
+// Whether a window manager runs on the X11 display (one that announces
+// itself through _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRunning();
+
 // Called once SDL's video is up on X11: errors on SDL's own connection that
 // come from foreign windows going away stop ending the process.
 void InstallLenientX11Errors();

@@ -206,7 +206,12 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-    if (options.fullScreen)
+    // Full screen on X11 is a request to the window manager, which SDL waits
+    // up to 100 ms to see granted; with no window manager a borderless window
+    // over the display is the same thing at once.
+    if (options.fullScreen && VideoIsX11() && !WindowManagerRunning())
+        flags |= SDL_WINDOW_BORDERLESS;
+    else if (options.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
