@@ -10,7 +10,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgif-dev googletest libgtest-dev libbenchmark-dev
       clang libclang-rt-14-dev
       mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
-      xvfb xauth x11-apps x11-utils xdotool imagemagick)
+      xvfb xauth x11-apps x11-utils xdotool imagemagick weston)
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
