@@ -12,8 +12,11 @@ namespace platform::host {
 
 // One SDL window showing part of a host window's pixels: the whole of them,
 // or, for a full-screen window spanning several displays, one display's part.
+struct WaylandOutput;
+
 struct Output {
     SDL_Window* sdl = nullptr;
+    WaylandOutput* wayland = nullptr; // when the pixels reach it through wl_shm buffers of our own
     SDL_Rect area{};                 // the part of the pixels it shows
     SDL_Renderer* renderer = nullptr; // with `texture`, when the pixels reach it through a renderer
     SDL_Texture* texture = nullptr;
@@ -46,6 +49,15 @@ void ShowEverything(HostWindow* window);
 
 // Whether an SDL window with keyboard focus now belongs to the same host window.
 bool HasFocusElsewhere(HostWindow* window, Uint32 windowId);
+
+// wl_shm buffers of our own for an SDL window on Wayland, null when they
+// cannot be had. PresentWayland shows `rects` (output coordinates) of the
+// output's `area` of `pixels` (XRGB8888), or all of it when `whole`; false
+// when nothing could be shown yet.
+WaylandOutput* AttachWaylandBuffers(SDL_Window* window);
+void DetachWaylandBuffers(WaylandOutput* output);
+bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
+                    int count, bool whole);
 
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).

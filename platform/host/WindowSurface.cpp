@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +58,7 @@ HostWindow* Register(HostWindow* window)
 
 void FreeOutput(Output& output)
 {
+    DetachWaylandBuffers(output.wayland);
     if (output.texture)
         SDL_DestroyTexture(output.texture);
     if (output.renderer)
@@ -66,10 +68,16 @@ void FreeOutput(Output& output)
     output = Output{};
 }
 
-// Gives an output a renderer and a streaming texture for its area; false
-// when SDL has none to give.
+// Gives an output a way to the screen of its own: wl_shm buffers, else a
+// renderer and a streaming texture for its area; false when there is none.
 bool AttachRenderer(Output& output)
 {
+    const char* choice = std::getenv("RUVELIN_WAYLAND_PRESENT");
+    if (!(choice && std::strcmp(choice, "renderer") == 0)) {
+        output.wayland = AttachWaylandBuffers(output.sdl);
+        if (output.wayland)
+            return true;
+    }
     output.renderer = SDL_CreateRenderer(output.sdl, -1, 0);
     if (!output.renderer)
         return false;
@@ -151,6 +159,15 @@ void ShowOutput(HostWindow* window, Output& output)
         return;
     SDL_Surface* buffer = window->buffer;
     const int bytesPerPixel = buffer->format->BytesPerPixel;
+    if (output.wayland) {
+        // A surface without its role (a hidden window) must not get a buffer.
+        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN))
+            return;
+        if (PresentWayland(output.wayland, buffer, output.area, local.data(), static_cast<int>(local.size()),
+                           output.stale))
+            output.stale = false;
+        return;
+    }
     if (output.renderer) {
         if (!EnsureTexture(output))
             return;
@@ -262,6 +279,8 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
                 if (output.renderer)
                     SDL_DestroyRenderer(output.renderer);
                 output.renderer = nullptr;
+                DetachWaylandBuffers(output.wayland);
+                output.wayland = nullptr;
             }
             SDL_Surface* first = SDL_GetWindowSurface(window->outputs.front().sdl);
             if (first)
@@ -284,7 +303,7 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         }
         window->outputs.push_back(output);
     }
-    if (!window->buffer && (window->spanning || window->outputs.front().renderer)) {
+    if (!window->buffer && (window->spanning || window->outputs.front().renderer || window->outputs.front().wayland)) {
         for (Output& output : window->outputs)
             FreeOutput(output);
         delete window;
