@@ -154,13 +154,20 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
 {
     if (!EnsureBuffers(output, area.w, area.h))
         return false;
-    wl_display_dispatch_queue_pending(output->display, output->queue);
-    WaylandOutput::Buffer* free = nullptr;
-    for (auto& buffer : output->buffers) {
-        if (!buffer.busy) {
-            free = &buffer;
-            break;
+    auto freeBuffer = [&]() -> WaylandOutput::Buffer* {
+        wl_display_dispatch_queue_pending(output->display, output->queue);
+        for (auto& buffer : output->buffers) {
+            if (!buffer.busy)
+                return &buffer;
         }
+        return nullptr;
+    };
+    WaylandOutput::Buffer* free = freeBuffer();
+    if (!free) {
+        // Shown twice within one of the compositor's frames: once it has
+        // taken the newer buffer, it gives the older back.
+        wl_display_roundtrip_queue(output->display, output->queue);
+        free = freeBuffer();
     }
     const SDL_Rect all{0, 0, area.w, area.h};
     if (!free) {

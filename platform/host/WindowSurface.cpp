@@ -6,8 +6,10 @@
 // with SDL_UpdateWindowSurfaceRects. On Wayland SDL's window surface lives in
 // a texture and every update uploads the span enclosing its rectangles and
 // presents the whole window; there the layer keeps the pixels in memory of
-// its own and sends each changed rectangle alone into a streaming texture of
-// its own renderer, then copies and presents once per batch.
+// its own and hands each batch to host/Wayland.cpp, which copies the changed
+// rectangles into a wl_shm buffer of its own and damages only them. Where
+// that cannot be had, each changed rectangle goes alone into a streaming
+// texture of the layer's own renderer, copied and presented once per batch.
 //
 // A full-screen window spanning several displays keeps its pixels in memory
 // of its own too and shows them through one full-screen SDL window per
@@ -17,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,12 +73,9 @@ void FreeOutput(Output& output)
 // renderer and a streaming texture for its area; false when there is none.
 bool AttachRenderer(Output& output)
 {
-    const char* choice = std::getenv("RUVELIN_WAYLAND_PRESENT");
-    if (!(choice && std::strcmp(choice, "renderer") == 0)) {
-        output.wayland = AttachWaylandBuffers(output.sdl);
-        if (output.wayland)
-            return true;
-    }
+    output.wayland = AttachWaylandBuffers(output.sdl);
+    if (output.wayland)
+        return true;
     output.renderer = SDL_CreateRenderer(output.sdl, -1, 0);
     if (!output.renderer)
         return false;
@@ -161,8 +159,10 @@ void ShowOutput(HostWindow* window, Output& output)
     const int bytesPerPixel = buffer->format->BytesPerPixel;
     if (output.wayland) {
         // A surface without its role (a hidden window) must not get a buffer.
-        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN))
+        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN)) {
+            output.stale = true;
             return;
+        }
         if (PresentWayland(output.wayland, buffer, output.area, local.data(), static_cast<int>(local.size()),
                            output.stale))
             output.stale = false;
