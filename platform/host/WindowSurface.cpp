@@ -262,8 +262,15 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
                                           SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
             if (!output.sdl)
                 continue;
-            output.area = SDL_Rect{bounds.x - static_cast<int>(rect.left), bounds.y - static_cast<int>(rect.top),
-                                   bounds.w, bounds.h};
+            // The display's part of the window's pixels (a display may reach
+            // beyond the window).
+            const SDL_Rect part{bounds.x - static_cast<int>(rect.left), bounds.y - static_cast<int>(rect.top),
+                                bounds.w, bounds.h};
+            const SDL_Rect pixels{0, 0, width, height};
+            if (!SDL_IntersectRect(&part, &pixels, &output.area)) {
+                SDL_DestroyWindow(output.sdl);
+                continue;
+            }
             window->outputs.push_back(output);
         }
         if (window->outputs.empty()) {
@@ -410,14 +417,15 @@ SDL_Surface* DrawingSurface(HostWindow* window)
 {
     if (!window)
         return nullptr;
-    if (!window->buffer)
-        return SDL_GetWindowSurface(window->sdl);
-    FollowWindowSize(window);
-    return window->buffer;
+    return window->buffer ? window->buffer : SDL_GetWindowSurface(window->sdl);
 }
 
 bool LockPixels(HostWindow* window, PixelBuffer& buffer)
 {
+    // Memory of our own takes a new size when drawing starts, as SDL's own
+    // window surface does.
+    if (window && window->buffer)
+        FollowWindowSize(window);
     SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
@@ -441,6 +449,8 @@ void UnlockPixels(HostWindow* window)
 
 bool SurfaceSize(HostWindow* window, int& width, int& height)
 {
+    if (window && window->buffer)
+        FollowWindowSize(window);
     SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
