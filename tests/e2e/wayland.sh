@@ -28,11 +28,19 @@ output_height=720
 
 # An X display of its own for weston's two output windows, side by side: the
 # first free one of $E2E_WAYLAND_X_DISPLAYS (numbers; default 90 to 119).
+# Weston and that Xvfb end with SIGTERM, so that the Xvfb removes its lock.
 wl_x=
+wl_pids=()
+wl_cleanup() {
+  local p
+  for p in "${wl_pids[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${wl_pids[@]}"; do wait "$p" 2>/dev/null; done
+}
+cleanup_hooks+=(wl_cleanup)
 for n in ${E2E_WAYLAND_X_DISPLAYS:-$(seq 90 119)}; do
   { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
   Xvfb ":$n" -screen 0 $((2 * output_width))x${output_height}x24 -nolisten tcp >"$work/wl-xvfb.log" 2>&1 &
-  started+=("$!")
+  wl_pids+=("$!")
   wl_x=":$n"
   for _ in $(seq 50); do DISPLAY=$wl_x xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   break
@@ -48,7 +56,7 @@ mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 socket=ruvelin-e2e
 DISPLAY=$wl_x weston --backend=x11-backend.so --use-pixman --width=$output_width --height=$output_height \
   --output-count=2 --socket=$socket --idle-time=0 >"$work/weston.log" 2>&1 &
-started+=("$!")
+wl_pids=("$!" "${wl_pids[@]}")
 for _ in $(seq 100); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && DISPLAY=$wl_x xwininfo -root -children 2>/dev/null | grep -q screen1 && break
   sleep 0.1
