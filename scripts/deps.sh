@@ -6,7 +6,7 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
 pkgs=(build-essential cmake ninja-build pkg-config
-      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev fonts-ipafont-gothic
       libgif-dev googletest libgtest-dev libbenchmark-dev
       clang libclang-rt-14-dev
       mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386

@@ -31,6 +31,11 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
         target.hostWindow, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
     for (LONG y = area.top; y < area.bottom; ++y) {
         std::uint8_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.pitch;
+        if (buffer.bytesPerPixel == 4) {
+            // A whole screen is erased at start: a row at a time, not a pixel.
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row) + area.left, area.right - area.left, value);
+            continue;
+        }
         for (LONG x = area.left; x < area.right; ++x)
             platform::StorePixel(row + static_cast<std::ptrdiff_t>(x) * buffer.bytesPerPixel, buffer.bytesPerPixel,
                                  value);

@@ -42,6 +42,9 @@ bool FreeContext(HDC handle)
     DeviceContext* dc = Find<DeviceContext>(handle, Kind::DeviceContext);
     if (!dc)
         return false;
+    // What was drawn through the context reaches the screen now, in one update.
+    if (dc->window && IsOwnWindow(dc->window))
+        host::ShowPending(HostWindowOf(dc->window));
     RemoveGdiObject(dc);
     FreeContexts().push_back(dc);
     return true;
@@ -73,7 +76,7 @@ void EndDrawing(const Target& target, const RECT& drawn)
 {
     host::UnlockPixels(target.hostWindow);
     if (!IsRectEmpty(&drawn))
-        host::ShowRects(target.hostWindow, &drawn, 1);
+        host::AddPendingRect(target.hostWindow, drawn);
 }
 
 } // namespace platform

@@ -74,7 +74,8 @@ struct Target {
 
 // Finds where `dc` draws and locks that surface into `buffer`; false when it
 // draws nowhere (the caller then draws nothing). A true result is paired
-// with EndDrawing, which shows `drawn` (surface coordinates) on the screen.
+// with EndDrawing, which adds `drawn` (surface coordinates) to the window's
+// pending rectangles; releasing the device context shows them.
 bool BeginDrawing(const DeviceContext* dc, Target& target, host::PixelBuffer& buffer);
 void EndDrawing(const Target& target, const RECT& drawn);
 

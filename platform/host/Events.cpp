@@ -108,6 +108,12 @@ void TranslateMouse(Uint32 windowId, UINT message, int x, int y)
     Window* window = InputWindow(windowId);
     if (!window)
         return;
+    // A window spanning several displays takes input from each of them, in
+    // its own coordinates.
+    SDL_Point origin{0, 0};
+    HostWindowFromId(windowId, &origin);
+    x += origin.x;
+    y += origin.y;
     HWND handle = HandleOf(window);
     WPARAM keys = MouseKeyFlags();
     SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(HTCLIENT, message));
@@ -131,12 +137,15 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             ActivateWindow(window, true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (!window->foreignParent)
+        // Focus going from one display's part of a spanning window to another
+        // stays with the window.
+        if (!window->foreignParent && !HasFocusElsewhere(window->hostWindow, event.windowID))
             ActivateWindow(window, false);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A child of a foreign window fills it, so it takes the new size too.
-        if (event.data1 != window->Width() || event.data2 != window->Height()) {
+        // A child of a foreign window fills it, so it takes the new size too; the
+        // per-display windows of a spanning window keep the window's own size.
+        if (!window->hostWindow->spanning && (event.data1 != window->Width() || event.data2 != window->Height())) {
             window->rect.right = window->rect.left + event.data1;
             window->rect.bottom = window->rect.top + event.data2;
             SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(event.data1, event.data2));
@@ -145,15 +154,14 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         }
         break;
     case SDL_WINDOWEVENT_MOVED:
-        if (!window->foreignParent) {
+        if (!window->foreignParent && !window->hostWindow->spanning) {
             int width = window->Width(), height = window->Height();
             window->rect = RECT{event.data1, event.data2, event.data1 + width, event.data2 + height};
         }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The surface keeps the window's pixels: show them again.
-        if (window->hostWindow && SDL_GetWindowSurface(window->hostWindow->sdl))
-            SDL_UpdateWindowSurface(window->hostWindow->sdl);
+        ShowEverything(window->hostWindow);
         break;
     default:
         break;

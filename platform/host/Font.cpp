@@ -205,7 +205,7 @@ int DialogFont::TextWidth(const std::string& text) const
 void DialogFont::Draw(host::HostWindow* window, const host::PixelBuffer&, int x, int y, const std::string& text,
                       std::uint32_t colour, const RECT& clip) const
 {
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window->sdl) : nullptr;
+    SDL_Surface* surface = DrawingSurface(window);
     if (!surface || text.empty() || IsRectEmpty(&clip))
         return;
     auto* font = static_cast<TTF_Font*>(font_);

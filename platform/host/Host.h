@@ -6,7 +6,9 @@
 //   the displays and their bounds, the cursor, the pointer and the keyboard.
 // - Host windows: an SDL window behind each of our top-level windows (and
 //   behind a child of a foreign window), with its window surface: plain
-//   memory that the layer draws into, shown with ShowRects.
+//   memory that the layer draws into, shown by rectangles in batches. A
+//   full-screen window over several displays has one SDL window per display,
+//   each showing its part of the one surface.
 // - Foreign X11 windows (a preview parent, XScreenSaver's window), reached
 //   through a connection of our own, and the property that lets FindWindowA
 //   find a window of another process.
@@ -111,9 +113,27 @@ bool SurfaceSize(HostWindow* window, int& width, int& height);
 std::uint32_t MapColour(HostWindow* window, std::uint32_t rgb);
 std::uint32_t ColourOfPixel(HostWindow* window, std::uint32_t pixel);
 
-// Shows rectangles of the surface (surface coordinates, already clipped) on
-// the screen, all in one update.
+// Drawing into a surface and showing it are apart: each drawing call adds
+// the rectangle it changed (surface coordinates, already clipped) to the
+// window's pending list, and the list goes to the screen in one update when
+// the drawing is done (a device context released, the message loop about to
+// wait). One pass of drawing is then one batch of requests on X11 and one
+// present on Wayland.
+void AddPendingRect(HostWindow* window, const RECT& rect);
+// Shows the window's pending rectangles, all in one update.
+void ShowPending(HostWindow* window);
+// Shows the pending rectangles of every host window.
+void ShowAllPending();
+
+// Adds rectangles to the pending list and shows the list.
 void ShowRects(HostWindow* window, const RECT* rects, int count);
+
+// How many updates reached the screen, and how many rectangles they held.
+struct SurfaceUpdates {
+    unsigned long updates = 0;
+    unsigned long rectangles = 0;
+};
+SurfaceUpdates UpdatesOf(HostWindow* window);
 
 // ---- input ---------------------------------------------------------------------------
 

@@ -6,15 +6,62 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace platform::host {
 
-struct HostWindow {
+// One SDL window showing part of a host window's pixels: the whole of them,
+// or, for a full-screen window spanning several displays, one display's part.
+struct WaylandOutput;
+
+struct Output {
     SDL_Window* sdl = nullptr;
-    bool foreign = false; // drawn into a foreign X11 window
+    WaylandOutput* wayland = nullptr; // when the pixels reach it through wl_shm buffers of our own
+    SDL_Rect area{};                 // the part of the pixels it shows
+    SDL_Renderer* renderer = nullptr; // with `texture`, when the pixels reach it through a renderer
+    SDL_Texture* texture = nullptr;
+    bool stale = true;               // the whole area still has to be sent
 };
 
-// The host window behind an SDL window id, null when it is not one of ours.
-HostWindow* HostWindowFromId(Uint32 windowId);
+struct HostWindow {
+    SDL_Window* sdl = nullptr; // the first output's window
+    bool foreign = false;      // drawn into a foreign X11 window
+    bool spanning = false;     // full screen over several displays: the size is fixed
+    std::vector<Output> outputs;
+    // The pixels drawn into: null while SDL's own window surface of `sdl` is
+    // drawn into and shown directly; otherwise memory of our own, shown
+    // through every output.
+    SDL_Surface* buffer = nullptr;
+    std::vector<SDL_Rect> pending; // drawn, not yet shown
+    SurfaceUpdates updates;
+};
+
+// The host window behind an SDL window id, null when it is not one of ours;
+// `origin` (when given) receives where that SDL window's pixels lie in the
+// host window's.
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin = nullptr);
+
+// The surface the host window's pixels live in, null when there is none.
+SDL_Surface* DrawingSurface(HostWindow* window);
+
+// Sends the whole of the host window's pixels to the screen again.
+void ShowEverything(HostWindow* window);
+
+// Whether an SDL window with keyboard focus now belongs to the same host window.
+bool HasFocusElsewhere(HostWindow* window, Uint32 windowId);
+
+// wl_shm buffers of our own for an SDL window on Wayland, null when they
+// cannot be had. PresentWayland shows `rects` (output coordinates) of the
+// output's `area` of `pixels` (XRGB8888), or all of it when `whole`; false
+// when nothing could be shown yet.
+WaylandOutput* AttachWaylandBuffers(SDL_Window* window);
+void DetachWaylandBuffers(WaylandOutput* output);
+bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
+                    int count, bool whole);
+
+// Whether a window manager runs on the X11 display (one that announces
+// itself through _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRunning();
 
 // Called before SDL's video starts: errors on SDL's own connections that come
 // from foreign windows going away stop ending the process. Before, because SDL

@@ -1,36 +1,221 @@
 // Host windows: an SDL window behind each of the layer's top-level windows,
 // and its window surface, which the layer draws into and shows by rectangles.
+//
+// Where SDL has a plain framebuffer (X11 with SDL_FRAMEBUFFER_ACCELERATION 0,
+// the dummy driver) the layer draws into SDL's window surface and shows it
+// with SDL_UpdateWindowSurfaceRects. On Wayland SDL's window surface lives in
+// a texture and every update uploads the span enclosing its rectangles and
+// presents the whole window; there the layer keeps the pixels in memory of
+// its own and hands each batch to host/Wayland.cpp, which copies the changed
+// rectangles into a wl_shm buffer of its own and damages only them. Where
+// that cannot be had, each changed rectangle goes alone into a streaming
+// texture of the layer's own renderer, copied and presented once per batch.
+//
+// A full-screen window spanning several displays keeps its pixels in memory
+// of its own too and shows them through one full-screen SDL window per
+// display, each with its part.
 
 #include "SdlHost.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform::host {
 namespace {
 
 constexpr const char* HostWindowKey = "ruvelin.window";
+// The pixel format of the memory the layer draws into where it owns it: a
+// format every SDL renderer takes without conversion.
+constexpr Uint32 OwnPixelFormat = SDL_PIXELFORMAT_RGB888;
 
-HostWindow* Wrap(SDL_Window* sdl, bool foreign)
+std::vector<HostWindow*>& AllHostWindows()
 {
-    if (!sdl)
-        return nullptr;
-    auto* window = new HostWindow();
-    window->sdl = sdl;
-    window->foreign = foreign;
-    SDL_SetWindowData(sdl, HostWindowKey, window);
+    static auto* windows = new std::vector<HostWindow*>();
+    return *windows;
+}
+
+bool OnWayland()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+SDL_Rect ToSdl(const RECT& r)
+{
+    return SDL_Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                    static_cast<int>(r.bottom - r.top)};
+}
+
+HostWindow* Register(HostWindow* window)
+{
+    for (Output& output : window->outputs)
+        SDL_SetWindowData(output.sdl, HostWindowKey, window);
+    window->sdl = window->outputs.front().sdl;
+    AllHostWindows().push_back(window);
     return window;
 }
 
-SDL_Surface* SurfaceOf(HostWindow* window) { return window ? SDL_GetWindowSurface(window->sdl) : nullptr; }
+void FreeOutput(Output& output)
+{
+    DetachWaylandBuffers(output.wayland);
+    if (output.texture)
+        SDL_DestroyTexture(output.texture);
+    if (output.renderer)
+        SDL_DestroyRenderer(output.renderer);
+    if (output.sdl)
+        SDL_DestroyWindow(output.sdl);
+    output = Output{};
+}
+
+// Gives an output a way to the screen of its own: wl_shm buffers, else a
+// renderer and a streaming texture for its area; false when there is none.
+bool AttachRenderer(Output& output)
+{
+    output.wayland = AttachWaylandBuffers(output.sdl);
+    if (output.wayland)
+        return true;
+    output.renderer = SDL_CreateRenderer(output.sdl, -1, 0);
+    if (!output.renderer)
+        return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(output.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        // A software renderer draws into SDL's window surface: the very path
+        // this one stands in for.
+        SDL_DestroyRenderer(output.renderer);
+        output.renderer = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// The output's texture at the size of its area, made anew when that changed.
+bool EnsureTexture(Output& output)
+{
+    if (output.texture) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(output.texture, nullptr, nullptr, &w, &h) == 0 && w == output.area.w &&
+            h == output.area.h)
+            return true;
+        SDL_DestroyTexture(output.texture);
+    }
+    output.texture = SDL_CreateTexture(output.renderer, OwnPixelFormat, SDL_TEXTUREACCESS_STREAMING,
+                                       std::max(1, output.area.w), std::max(1, output.area.h));
+    output.stale = true;
+    return output.texture != nullptr;
+}
+
+SDL_Surface* MakeBuffer(int width, int height, Uint32 format)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                          SDL_BITSPERPIXEL(format), format);
+    if (surface) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_FillRect(surface, nullptr, 0);
+    }
+    return surface;
+}
+
+// A window that is not spanning keeps its own memory at its window's size.
+void FollowWindowSize(HostWindow* window)
+{
+    if (!window->buffer || window->spanning)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == window->buffer->w && height == window->buffer->h)
+        return;
+    SDL_Surface* resized = MakeBuffer(width, height, window->buffer->format->format);
+    if (!resized)
+        return;
+    SDL_FreeSurface(window->buffer);
+    window->buffer = resized;
+    window->pending.clear();
+    Output& output = window->outputs.front();
+    output.area = SDL_Rect{0, 0, width, height};
+    output.stale = true;
+}
+
+// Sends the pending rectangles that fall in one output to it, and shows them.
+void ShowOutput(HostWindow* window, Output& output)
+{
+    std::vector<SDL_Rect> local;
+    local.reserve(window->pending.size());
+    if (output.stale) {
+        local.push_back(SDL_Rect{0, 0, output.area.w, output.area.h});
+    } else {
+        for (const SDL_Rect& rect : window->pending) {
+            SDL_Rect part{};
+            if (SDL_IntersectRect(&rect, &output.area, &part))
+                local.push_back(SDL_Rect{part.x - output.area.x, part.y - output.area.y, part.w, part.h});
+        }
+    }
+    if (local.empty())
+        return;
+    SDL_Surface* buffer = window->buffer;
+    const int bytesPerPixel = buffer->format->BytesPerPixel;
+    if (output.wayland) {
+        // A surface without its role (a hidden window) must not get a buffer.
+        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN)) {
+            output.stale = true;
+            return;
+        }
+        if (PresentWayland(output.wayland, buffer, output.area, local.data(), static_cast<int>(local.size()),
+                           output.stale))
+            output.stale = false;
+        return;
+    }
+    if (output.renderer) {
+        if (!EnsureTexture(output))
+            return;
+        if (output.stale)
+            local.assign(1, SDL_Rect{0, 0, output.area.w, output.area.h});
+        for (const SDL_Rect& rect : local) {
+            const auto* pixels = static_cast<const std::uint8_t*>(buffer->pixels) +
+                                 static_cast<std::ptrdiff_t>(rect.y + output.area.y) * buffer->pitch +
+                                 static_cast<std::ptrdiff_t>(rect.x + output.area.x) * bytesPerPixel;
+            SDL_UpdateTexture(output.texture, &rect, pixels, buffer->pitch);
+        }
+        SDL_RenderCopy(output.renderer, output.texture, nullptr, nullptr);
+        SDL_RenderPresent(output.renderer);
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(output.sdl);
+        if (!surface)
+            return;
+        for (SDL_Rect& rect : local) {
+            SDL_Rect from{rect.x + output.area.x, rect.y + output.area.y, rect.w, rect.h};
+            SDL_Rect to = rect;
+            SDL_BlitSurface(buffer, &from, surface, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(output.sdl, local.data(), static_cast<int>(local.size()));
+    }
+    output.stale = false;
+}
 
 } // namespace
 
-HostWindow* HostWindowFromId(Uint32 windowId)
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(windowId);
-    return sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
+    auto* window = sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
+    if (window && origin) {
+        *origin = SDL_Point{0, 0};
+        for (const Output& output : window->outputs) {
+            if (output.sdl == sdl)
+                *origin = SDL_Point{output.area.x, output.area.y};
+        }
+    }
+    return window;
+}
+
+bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
+{
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return window && focus && SDL_GetWindowID(focus) != windowId &&
+           SDL_GetWindowData(focus, HostWindowKey) == window;
 }
 
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
@@ -38,7 +223,12 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-    if (options.fullScreen)
+    // Full screen on X11 is a request to the window manager, which SDL waits
+    // up to 100 ms to see granted; with no window manager a borderless window
+    // over the display is the same thing at once.
+    if (options.fullScreen && VideoIsX11() && !WindowManagerRunning())
+        flags |= SDL_WINDOW_BORDERLESS;
+    else if (options.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -46,13 +236,100 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         flags |= SDL_WINDOW_UTILITY;
     const int width = std::max<int>(1, rect.right - rect.left);
     const int height = std::max<int>(1, rect.bottom - rect.top);
-    return Wrap(SDL_CreateWindow(title ? title : "", rect.left, rect.top, width, height, flags), false);
+    const bool wayland = OnWayland();
+
+    // The displays a full-screen window covers; more than one makes it span.
+    std::vector<int> displays;
+    if (options.fullScreen) {
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect bounds{};
+            const SDL_Rect area{static_cast<int>(rect.left), static_cast<int>(rect.top), width, height};
+            SDL_Rect part{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+                displays.push_back(i);
+        }
+    }
+
+    auto window = new HostWindow();
+    if (displays.size() > 1) {
+        window->spanning = true;
+        for (int display : displays) {
+            SDL_Rect bounds{};
+            SDL_GetDisplayBounds(display, &bounds);
+            Output output;
+            output.sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+                                          SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
+            if (!output.sdl)
+                continue;
+            // The display's part of the window's pixels (a display may reach
+            // beyond the window).
+            const SDL_Rect part{bounds.x - static_cast<int>(rect.left), bounds.y - static_cast<int>(rect.top),
+                                bounds.w, bounds.h};
+            const SDL_Rect pixels{0, 0, width, height};
+            if (!SDL_IntersectRect(&part, &pixels, &output.area)) {
+                SDL_DestroyWindow(output.sdl);
+                continue;
+            }
+            window->outputs.push_back(output);
+        }
+        if (window->outputs.empty()) {
+            delete window;
+            return nullptr;
+        }
+        bool renderers = wayland;
+        for (Output& output : window->outputs)
+            renderers = renderers && AttachRenderer(output);
+        Uint32 format = OwnPixelFormat;
+        if (!renderers) {
+            for (Output& output : window->outputs) {
+                if (output.renderer)
+                    SDL_DestroyRenderer(output.renderer);
+                output.renderer = nullptr;
+                DetachWaylandBuffers(output.wayland);
+                output.wayland = nullptr;
+            }
+            SDL_Surface* first = SDL_GetWindowSurface(window->outputs.front().sdl);
+            if (first)
+                format = first->format->format;
+        }
+        window->buffer = MakeBuffer(width, height, format);
+    } else {
+        Output output;
+        output.sdl = SDL_CreateWindow(title ? title : "", rect.left, rect.top, width, height, flags);
+        if (!output.sdl) {
+            delete window;
+            return nullptr;
+        }
+        output.area = SDL_Rect{0, 0, width, height};
+        if (wayland && AttachRenderer(output)) {
+            int w = width, h = height;
+            SDL_GetWindowSize(output.sdl, &w, &h);
+            output.area = SDL_Rect{0, 0, std::max(1, w), std::max(1, h)};
+            window->buffer = MakeBuffer(output.area.w, output.area.h, OwnPixelFormat);
+        }
+        window->outputs.push_back(output);
+    }
+    if (!window->buffer && (window->spanning || window->outputs.front().renderer || window->outputs.front().wayland)) {
+        for (Output& output : window->outputs)
+            FreeOutput(output);
+        delete window;
+        return nullptr;
+    }
+    return Register(window);
 }
 
 HostWindow* AdoptForeignWindow(unsigned long xid)
 {
-    HostWindow* window =
-        Wrap(SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid))), true);
+    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid)));
+    if (!sdl)
+        return nullptr;
+    auto* window = new HostWindow();
+    window->foreign = true;
+    Output output;
+    output.sdl = sdl;
+    window->outputs.push_back(output);
+    Register(window);
     FollowForeignWindowSize(window);
     return window;
 }
@@ -61,7 +338,12 @@ void DestroyHostWindow(HostWindow* window)
 {
     if (!window)
         return;
-    SDL_DestroyWindow(window->sdl);
+    auto& all = AllHostWindows();
+    all.erase(std::remove(all.begin(), all.end(), window), all.end());
+    for (Output& output : window->outputs)
+        FreeOutput(output);
+    if (window->buffer)
+        SDL_FreeSurface(window->buffer);
     delete window;
 }
 
@@ -69,37 +351,45 @@ void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
-    if (show)
-        SDL_ShowWindow(window->sdl);
-    else
-        SDL_HideWindow(window->sdl);
+    for (Output& output : window->outputs) {
+        if (show)
+            SDL_ShowWindow(output.sdl);
+        else
+            SDL_HideWindow(output.sdl);
+    }
+    if (show && window->buffer)
+        ShowEverything(window);
 }
 
 void MoveHostWindow(HostWindow* window, int x, int y)
 {
-    if (window && !window->foreign)
+    if (window && !window->foreign && !window->spanning)
         SDL_SetWindowPosition(window->sdl, x, y);
 }
 
 void ResizeHostWindow(HostWindow* window, int width, int height)
 {
-    if (window && !window->foreign)
+    if (window && !window->foreign && !window->spanning)
         SDL_SetWindowSize(window->sdl, std::max(1, width), std::max(1, height));
 }
 
 void SetHostWindowTitle(HostWindow* window, const char* title)
 {
-    if (window && !window->foreign)
-        SDL_SetWindowTitle(window->sdl, title ? title : "");
+    if (!window || window->foreign)
+        return;
+    for (Output& output : window->outputs)
+        SDL_SetWindowTitle(output.sdl, title ? title : "");
 }
 
 void RaiseHostWindow(HostWindow* window, bool topmost)
 {
     if (!window || window->foreign)
         return;
-    if (topmost)
-        SDL_SetWindowAlwaysOnTop(window->sdl, SDL_TRUE);
-    SDL_RaiseWindow(window->sdl);
+    for (Output& output : window->outputs) {
+        if (topmost)
+            SDL_SetWindowAlwaysOnTop(output.sdl, SDL_TRUE);
+        SDL_RaiseWindow(output.sdl);
+    }
 }
 
 POINT HostWindowPosition(HostWindow* window)
@@ -107,6 +397,10 @@ POINT HostWindowPosition(HostWindow* window)
     int x = 0, y = 0;
     if (window)
         SDL_GetWindowPosition(window->sdl, &x, &y);
+    if (window && window->spanning) {
+        x -= window->outputs.front().area.x;
+        y -= window->outputs.front().area.y;
+    }
     return POINT{x, y};
 }
 
@@ -121,9 +415,20 @@ void PressCloseBox(HostWindow* window)
     SDL_PushEvent(&event);
 }
 
+SDL_Surface* DrawingSurface(HostWindow* window)
+{
+    if (!window)
+        return nullptr;
+    return window->buffer ? window->buffer : SDL_GetWindowSurface(window->sdl);
+}
+
 bool LockPixels(HostWindow* window, PixelBuffer& buffer)
 {
-    SDL_Surface* surface = SurfaceOf(window);
+    // Memory of our own takes a new size when drawing starts, as SDL's own
+    // window surface does.
+    if (window && window->buffer)
+        FollowWindowSize(window);
+    SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
@@ -139,14 +444,16 @@ bool LockPixels(HostWindow* window, PixelBuffer& buffer)
 
 void UnlockPixels(HostWindow* window)
 {
-    SDL_Surface* surface = SurfaceOf(window);
+    SDL_Surface* surface = DrawingSurface(window);
     if (surface && SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
 }
 
 bool SurfaceSize(HostWindow* window, int& width, int& height)
 {
-    SDL_Surface* surface = SurfaceOf(window);
+    if (window && window->buffer)
+        FollowWindowSize(window);
+    SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
     width = surface->w;
@@ -156,7 +463,7 @@ bool SurfaceSize(HostWindow* window, int& width, int& height)
 
 std::uint32_t MapColour(HostWindow* window, std::uint32_t rgb)
 {
-    SDL_Surface* surface = SurfaceOf(window);
+    SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return 0;
     return SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -164,7 +471,7 @@ std::uint32_t MapColour(HostWindow* window, std::uint32_t rgb)
 
 std::uint32_t ColourOfPixel(HostWindow* window, std::uint32_t pixel)
 {
-    SDL_Surface* surface = SurfaceOf(window);
+    SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return 0;
     Uint8 r = 0, g = 0, b = 0;
@@ -172,20 +479,76 @@ std::uint32_t ColourOfPixel(HostWindow* window, std::uint32_t pixel)
     return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
 }
 
+void AddPendingRect(HostWindow* window, const RECT& rect)
+{
+    if (!window || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    const SDL_Rect added = ToSdl(rect);
+    auto& pending = window->pending;
+    // A rectangle inside one already pending adds nothing; pending ones
+    // inside the new one go.
+    for (const SDL_Rect& old : pending) {
+        if (added.x >= old.x && added.y >= old.y && added.x + added.w <= old.x + old.w &&
+            added.y + added.h <= old.y + old.h)
+            return;
+    }
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const SDL_Rect& old) {
+                                     return old.x >= added.x && old.y >= added.y &&
+                                            old.x + old.w <= added.x + added.w &&
+                                            old.y + old.h <= added.y + added.h;
+                                 }),
+                  pending.end());
+    pending.push_back(added);
+}
+
+void ShowPending(HostWindow* window)
+{
+    if (!window || window->pending.empty())
+        return;
+    if (!window->buffer) {
+        SDL_UpdateWindowSurfaceRects(window->sdl, window->pending.data(), static_cast<int>(window->pending.size()));
+    } else {
+        FollowWindowSize(window);
+        for (Output& output : window->outputs)
+            ShowOutput(window, output);
+    }
+    ++window->updates.updates;
+    window->updates.rectangles += window->pending.size();
+    window->pending.clear();
+}
+
+void ShowAllPending()
+{
+    for (HostWindow* window : AllHostWindows())
+        ShowPending(window);
+}
+
 void ShowRects(HostWindow* window, const RECT* rects, int count)
 {
     if (!window || !rects || count <= 0)
         return;
-    std::vector<SDL_Rect> sdlRects;
-    sdlRects.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const RECT& r = rects[i];
-        if (r.right > r.left && r.bottom > r.top)
-            sdlRects.push_back(SDL_Rect{static_cast<int>(r.left), static_cast<int>(r.top),
-                                        static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
-    }
-    if (!sdlRects.empty())
-        SDL_UpdateWindowSurfaceRects(window->sdl, sdlRects.data(), static_cast<int>(sdlRects.size()));
+    for (int i = 0; i < count; ++i)
+        AddPendingRect(window, rects[i]);
+    ShowPending(window);
 }
+
+void ShowEverything(HostWindow* window)
+{
+    if (!window)
+        return;
+    if (!window->buffer) {
+        if (SDL_GetWindowSurface(window->sdl))
+            SDL_UpdateWindowSurface(window->sdl);
+        return;
+    }
+    for (Output& output : window->outputs)
+        output.stale = true;
+    const RECT all{0, 0, window->buffer->w, window->buffer->h};
+    AddPendingRect(window, all);
+    ShowPending(window);
+}
+
+SurfaceUpdates UpdatesOf(HostWindow* window) { return window ? window->updates : SurfaceUpdates{}; }
 
 } // namespace platform::host

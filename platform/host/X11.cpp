@@ -250,3 +250,29 @@ int XftDpi()
 }
 
 } // namespace platform::host
+
+namespace platform::host {
+
+bool WindowManagerRunning()
+{
+    bool running = false;
+    QuietRequest([&](Display* display) {
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None)
+            return true;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data) {
+            running = format == 32 && count == 1 && *reinterpret_cast<::Window*>(data) != 0;
+            XFree(data);
+        }
+        return true;
+    });
+    return running;
+}
+
+} // namespace platform::host

@@ -176,6 +176,9 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
         // Nothing for this filter: at least a millisecond's sleep, since a due
         // timer that the filter leaves out would otherwise make this spin.
         int wait = std::max(1, platform::WaitMilliseconds());
+        // Drawing left pending outside a GetDC and ReleaseDC pair is shown
+        // before the loop sleeps.
+        platform::host::ShowAllPending();
         platform::host::WaitForEvents(wait);
     }
 }

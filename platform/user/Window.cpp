@@ -310,7 +310,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
             y = std::max(0, (screenHeight - height) / 2);
         }
         window->rect = RECT{x, y, x + std::max(1, width), y + std::max(1, height)};
-        fullScreen = (style & WS_POPUP) && x <= 0 && y <= 0 && x + width >= screenWidth && y + height >= screenHeight;
+        // A pop-up covering the primary screen, or the whole virtual screen, is
+        // full screen; over several displays the host spans them all.
+        const RECT virtualScreen = platform::host::VirtualScreenBounds();
+        const bool coversPrimary = x <= 0 && y <= 0 && x + width >= screenWidth && y + height >= screenHeight;
+        const bool coversVirtual = x <= virtualScreen.left && y <= virtualScreen.top &&
+                                   x + width >= virtualScreen.right && y + height >= virtualScreen.bottom;
+        fullScreen = (style & WS_POPUP) && (coversPrimary || coversVirtual);
         window->hostWindow = platform::CreateHostWindowFor(window.get(), fullScreen);
         if (!window->hostWindow)
             return nullptr;

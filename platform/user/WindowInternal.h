@@ -26,9 +26,11 @@
 //   (EnableWindow FALSE) is dropped. Activation (WM_ACTIVATEAPP, WM_ACTIVATE) and
 //   WM_CLOSE (the window manager's close box) are sent from inside GetMessageA/
 //   PeekMessageA, as Windows sends them. host/Events.cpp does the translation.
-// - Drawing: every drawing call (StretchDIBits, FillRect) pushes its rectangle to
-//   the screen at once (host::ShowRects). Code that draws straight into the
-//   surface calls Present afterwards.
+// - Drawing: every drawing call (StretchDIBits, FillRect) writes into the window
+//   surface and adds its rectangle to the host window's pending list; the list
+//   reaches the screen in one update when the device context is released
+//   (ReleaseDC, EndPaint) and before GetMessageA waits. Code that draws straight
+//   into the surface calls Present afterwards.
 // - Message loop: GetMessageA returns, in this order, posted messages (input
 //   included), WM_QUIT, WM_PAINT, WM_TIMER. It blocks in host::WaitForEvents.
 //   Nested loops (a modal dialog) simply call GetMessageA/DispatchMessageA again;

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# End-to-end test of full screen on Wayland with two monitors: weston nested in
+# a private Xvfb with two outputs side by side (pixman renderer), and the
+# native program's /s on it. The saver shows stars on both outputs; moving the
+# mouse on either output, or a key, ends it with 0.
+#
+#   tests/e2e/wayland.sh <native|win32|win64> <path-to-program>
+#
+# Native only. Prints "N passed, N failed" last; exits nonzero on failure.
+set -uo pipefail
+case ${1:-} in
+  win32 | win64) echo "SKIP wayland: Wayland is for the native program"; echo "0 passed, 0 failed"; exit 0 ;;
+esac
+source "$(dirname "$0")/common.bash" "$@"
+
+for tool in weston Xvfb xwd xdotool convert; do
+  if ! command -v $tool >/dev/null; then
+    skip wayland "no $tool"
+    e2e_summary
+    exit
+  fi
+done
+
+output_width=1280
+output_height=720
+
+# ---- the nested compositor -------------------------------------------------------
+
+# An X display of its own for weston's two output windows, side by side: the
+# first free one of $E2E_WAYLAND_X_DISPLAYS (numbers; default 90 to 119).
+# Weston and that Xvfb end with SIGTERM, so that the Xvfb removes its lock.
+wl_x=
+wl_pids=()
+wl_cleanup() {
+  local p
+  for p in "${wl_pids[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${wl_pids[@]}"; do wait "$p" 2>/dev/null; done
+}
+cleanup_hooks+=(wl_cleanup)
+for n in ${E2E_WAYLAND_X_DISPLAYS:-$(seq 90 119)}; do
+  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+  Xvfb ":$n" -screen 0 $((2 * output_width))x${output_height}x24 -nolisten tcp >"$work/wl-xvfb.log" 2>&1 &
+  wl_pids+=("$!")
+  wl_x=":$n"
+  for _ in $(seq 50); do DISPLAY=$wl_x xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  break
+done
+if [ -z "$wl_x" ] || ! DISPLAY=$wl_x xdpyinfo >/dev/null 2>&1; then
+  fail "wayland: an X display for weston" "none started"
+  e2e_summary
+  exit
+fi
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+socket=ruvelin-e2e
+DISPLAY=$wl_x weston --backend=x11-backend.so --use-pixman --width=$output_width --height=$output_height \
+  --output-count=2 --socket=$socket --idle-time=0 >"$work/weston.log" 2>&1 &
+wl_pids=("$!" "${wl_pids[@]}")
+for _ in $(seq 100); do
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] && DISPLAY=$wl_x xwininfo -root -children 2>/dev/null | grep -q screen1 && break
+  sleep 0.1
+done
+second=$(DISPLAY=$wl_x xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor - screen1"/ { print $1; exit }')
+if [ -z "$second" ]; then
+  fail "wayland: weston with two outputs" "$(tail -n 3 "$work/weston.log")"
+  e2e_summary
+  exit
+fi
+# Weston opens both output windows at the origin: the second goes to the right.
+DISPLAY=$wl_x xdotool windowmove "$second" $output_width 0
+sleep 0.5
+
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/ruvelin"
+printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=20\r\n' >"$XDG_CONFIG_HOME/ruvelin/CONTROL.INI"
+launch_env=(SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$socket)
+
+# Pixels of a screenshot's part WxH+X+Y that are star yellow.
+yellow_pixels() {
+  convert "$1" -crop "$2" +repage -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+wl_screenshot() { DISPLAY=$wl_x xwd -root -silent | convert xwd:- "png:$1"; }
+pointer() { DISPLAY=$wl_x xdotool mousemove "$1" "$2"; }
+
+# Starts /s with the pointer resting at x y; true when it still runs 2 s later.
+start_saver() {
+  pointer "$1" "$2"
+  sleep 0.3
+  launch /s
+  sleep 2
+  kill -0 "$pid" 2>/dev/null
+}
+
+# ---- cases -------------------------------------------------------------------------
+
+left="${output_width}x${output_height}+0+0"
+right="${output_width}x${output_height}+${output_width}+0"
+if start_saver 100 100; then
+  pass "/s keeps running on two outputs without input"
+  shot=$out/wayland-two-outputs.png
+  wl_screenshot "$shot"
+  first_stars=$(yellow_pixels "$shot" "$left")
+  second_stars=$(yellow_pixels "$shot" "$right")
+  [ "$first_stars" -gt 200 ] && pass "/s shows stars on the first output" ||
+    fail "/s shows stars on the first output" "$first_stars yellow pixels"
+  [ "$second_stars" -gt 200 ] && pass "/s shows stars on the second output" ||
+    fail "/s shows stars on the second output" "$second_stars yellow pixels"
+  DISPLAY=$wl_x xdotool key space
+  wait_exit "$pid" 5
+  check "/s ends with 0 on a key" "$status" 0
+else
+  wait_exit "$pid" 1
+  fail "/s keeps running on two outputs without input" "ended with $status"
+fi
+
+for case in "first 300" "second $((output_width + 300))"; do
+  read -r name x <<<"$case"
+  if start_saver "$x" 300; then
+    pointer $((x + 60)) 360
+    sleep 0.2
+    pointer $((x + 120)) 420
+    wait_exit "$pid" 5
+    check "/s ends with 0 when the mouse moves on the $name output" "$status" 0
+  else
+    wait_exit "$pid" 1
+    fail "/s ends with 0 when the mouse moves on the $name output" "ended before the move with $status"
+  fi
+done
+
+e2e_summary
