@@ -7,11 +7,11 @@
 //  - Memcpy: one plain memcpy of as many bytes as the tick's window copies write;
 //  - RowCopy: those bytes copied row by row at the places the tick writes them.
 // A tick should cost the same at every size; the whole frame grows with the area.
+#include "bench/SaverScene.h"
 #include "platform/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "saver/StarField.h"
-#include "scrnsave/ScreenSaver.h"
 #include "sprite/SpriteWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -21,45 +21,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <new>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr int BenchStars = 64;
-constexpr char SaverClassName[] = "WindowsScreenSaverClass";
 
 // The saver window currently running, and its size.
 HWND Window = nullptr;
 int WindowWidth = 0;
 int WindowHeight = 0;
-std::string ConfigHome;
 
-// A fresh saver window of that size with a freshly built sprite world, the way a
-// new saver process would start; a few ticks so that every sprite has been shown.
+// A fresh saver window of that size, as a new saver process would start it, and a
+// few ticks so that every sprite has been shown.
 bool UseScene(int width, int height)
 {
     if (Window && width == WindowWidth && height == WindowHeight)
         return true;
-    if (Window)
-        DestroyWindow(Window);
-    Window = nullptr;
-    // The world is built once per process and never rebuilt by Create, so a new
-    // size needs a new, empty world in its place.
-    World.~SpriteWorld();
-    new (&World) SpriteWorld();
-
-    // A plain borderless top-level window: a pop-up covering the (dummy) screen
-    // would be made full screen at the screen's size rather than the one asked for.
-    Window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                             SaverInstance, nullptr);
-    const SDL_Surface* surface = Window ? platform::SurfaceOf(Window) : nullptr;
-    if (!surface || surface->w != width || surface->h != height)
+    Window = bench::OpenSaverWindow(width, height);
+    if (!Window)
         return false;
-    UpdateWindow(Window);
     WindowWidth = width;
     WindowHeight = height;
     for (int i = 0; i < 10; ++i)
@@ -242,38 +223,11 @@ BENCHMARK(WholeFrame)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 BENCHMARK(RowCopy)->Apply(Sizes);
 
-// The saver as it starts: 64 stars in a private CONTROL.INI, a fixed seed, the
-// saver window class.
-bool Prepare()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruvelin-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return false;
-    ConfigHome = pattern;
-    setenv("XDG_CONFIG_HOME", ConfigHome.c_str(), 1);
-    setenv("RUVELIN_SEED", "7", 1);
-
-    SaverInstance = GetModuleHandleA(nullptr);
-    char section[60] = {};
-    if (LoadStringA(SaverInstance, 1007, section, sizeof section) <= 0 ||
-        !WritePrivateProfileStringA(section, "EVENT_FREQ", std::to_string(BenchStars).c_str(), "CONTROL.INI"))
-        return false;
-
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    windowClass.lpfnWndProc = SaverProc;
-    windowClass.hInstance = SaverInstance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = SaverClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool ready = Prepare();
+    const bool ready = bench::PrepareSaver(BenchStars);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -283,9 +237,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (Window)
-        DestroyWindow(Window);
-    std::error_code ignored;
-    std::filesystem::remove_all(ConfigHome, ignored);
+    bench::FinishSaver();
     return 0;
 }
