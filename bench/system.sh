@@ -356,8 +356,8 @@ cell() {
 
 print_tables() {
   local row name stars
-  echo "Measured $(date -u '+%F %H:%M') UTC on $(nproc) cores; $seconds s per run after $warmup s," \
-       "$rounds rounds in turns; median (min–max). CPU in % of one core."
+  echo "Measured $(date -u '+%F %H:%M') UTC on $(nproc) cores (load average at the start $start_load);" \
+       "$seconds s per run after $warmup s, $rounds rounds in turns; median (min–max). CPU in % of one core."
   for i in "${!names[@]}"; do echo "- ${names[i]}: \`${paths[i]}\`$(program_args "$i" N | sed 's/^ *$//; s/^ *\(..*\)$/ (args: \1)/')"; done
   if [ ${#rows_x11[@]} -gt 0 ]; then
     echo
@@ -397,6 +397,8 @@ print_tables() {
 }
 
 # ---- the run -----------------------------------------------------------------------
+
+start_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 if wants x11 || wants startup; then
   start_xvfb "$size"
