@@ -121,12 +121,18 @@ clock_ticks=$(getconf CLK_TCK)
 # A line of /proc/$1/status in kB (VmRSS, VmHWM), or empty.
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
-# Ends process $1: SIGTERM, then SIGKILL after 3 s.
+# Ends process $1 (one this script started): SIGTERM, then SIGKILL after 3 s;
+# it is no longer ended at exit, where its number may belong to another process.
 stop_process() {
-  local pid=$1
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
+  local pid=$1 i
+  for i in "${!bench_started[@]}"; do
+    [ "${bench_started[i]}" = "$pid" ] && unset 'bench_started[i]'
+  done
+  bench_started=("${bench_started[@]}")
+  if kill "$pid" 2>/dev/null; then
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  fi
   wait "$pid" 2>/dev/null
   return 0
 }
