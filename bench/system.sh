@@ -15,7 +15,7 @@
 #           window and to the first stars on it (--root under Xvfb; bench/firstframe.c).
 #
 #   bench/system.sh [--program NAME=PATH]... [--stars "64 10"] [--seconds 10]
-#                   [--rounds 2] [--size 1920x1080] [--wayland-size 1280x720]
+#                   [--rounds 3] [--size 1920x1080] [--wayland-size 1280x720]
 #                   [--hacks "bouboule starfish"] [--startup-runs 5]
 #                   [--only x11,wayland,startup] [--args "ARGS"]
 #                   [--args-for NAME "ARGS"] [--warmup 2] [--tick-symbol StepStars]
@@ -52,7 +52,7 @@ declare -A extra_for=()
 stars_list="64 10"
 seconds=10
 warmup=2
-rounds=2
+rounds=3
 size=1920x1080
 wayland_size=1280x720
 hacks="bouboule starfish"
@@ -78,7 +78,7 @@ while [ $# -gt 0 ]; do
     --args) all_args=$2; shift 2 ;;
     --args-for) extra_for[$2]=$3; shift 3 ;;
     --tick-symbol) tick_symbol=$2; shift 2 ;;
-    -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) die "unknown option $1 (see --help)" ;;
   esac
 done
