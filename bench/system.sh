@@ -78,7 +78,7 @@ while [ $# -gt 0 ]; do
     --args) all_args=$2; shift 2 ;;
     --args-for) extra_for[$2]=$3; shift 3 ;;
     --tick-symbol) tick_symbol=$2; shift 2 ;;
-    -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) die "unknown option $1 (see --help)" ;;
   esac
 done
