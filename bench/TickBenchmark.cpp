@@ -11,11 +11,11 @@
 // the ratios between them (from the median of the repetitions, when there are
 // several). The console shows the table whatever --benchmark_format says;
 // --benchmark_out writes JSON or CSV beside it.
+#include "bench/SaverScene.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "saver/StarField.h"
-#include "scrnsave/ScreenSaver.h"
 #include "sprite/SpriteWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -26,12 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <map>
-#include <new>
 #include <string>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -39,37 +36,21 @@
 namespace {
 
 constexpr int BenchStars = 64;
-constexpr char SaverClassName[] = "WindowsScreenSaverClass";
 
 // The saver window currently running, and its size.
 HWND Window = nullptr;
 int WindowWidth = 0;
 int WindowHeight = 0;
-std::string ConfigHome;
 
-// A fresh saver window of that size with a freshly built sprite world, the way a
-// new saver process would start; a few ticks so that every sprite has been shown.
+// A fresh saver window of that size, as a new saver process would start it, and a
+// few ticks so that every sprite has been shown.
 bool UseScene(int width, int height)
 {
     if (Window && width == WindowWidth && height == WindowHeight)
         return true;
-    if (Window)
-        DestroyWindow(Window);
-    Window = nullptr;
-    // The world is built once per process and never rebuilt by Create, so a new
-    // size needs a new, empty world in its place.
-    World.~SpriteWorld();
-    new (&World) SpriteWorld();
-
-    // A plain borderless top-level window: a pop-up covering the (dummy) screen
-    // would be made full screen at the screen's size rather than the one asked for.
-    Window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                             SaverInstance, nullptr);
-    int surfaceWidth = 0, surfaceHeight = 0, bytesPerPixel = 0;
-    if (!Window || !platform::WindowSurfaceFormat(Window, surfaceWidth, surfaceHeight, bytesPerPixel) ||
-        surfaceWidth != width || surfaceHeight != height)
+    Window = bench::OpenSaverWindow(width, height);
+    if (!Window)
         return false;
-    UpdateWindow(Window);
     WindowWidth = width;
     WindowHeight = height;
     for (int i = 0; i < 10; ++i)
@@ -336,38 +317,11 @@ private:
     std::map<std::pair<std::string, std::string>, std::vector<double>> times_;
 };
 
-// The saver as it starts: 64 stars in a private CONTROL.INI, a fixed seed, the
-// saver window class.
-bool Prepare()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruvelin-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return false;
-    ConfigHome = pattern;
-    setenv("XDG_CONFIG_HOME", ConfigHome.c_str(), 1);
-    setenv("RUVELIN_SEED", "7", 1);
-
-    SaverInstance = GetModuleHandleA(nullptr);
-    char section[60] = {};
-    if (LoadStringA(SaverInstance, 1007, section, sizeof section) <= 0 ||
-        !WritePrivateProfileStringA(section, "EVENT_FREQ", std::to_string(BenchStars).c_str(), "CONTROL.INI"))
-        return false;
-
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    windowClass.lpfnWndProc = SaverProc;
-    windowClass.hInstance = SaverInstance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = SaverClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool ready = Prepare();
+    const bool ready = bench::PrepareSaver(BenchStars);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -379,9 +333,6 @@ int main(int argc, char** argv)
                                                    : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (Window)
-        DestroyWindow(Window);
-    std::error_code ignored;
-    std::filesystem::remove_all(ConfigHome, ignored);
+    bench::FinishSaver();
     return 0;
 }

@@ -1,0 +1,448 @@
+#!/usr/bin/env bash
+# The whole system while the screen saver runs, measured from outside the program:
+#
+#  X11      the program as an XScreenSaver display mode (--root, drawing into
+#           $XSCREENSAVER_WINDOW, a window covering a private Xvfb), beside the
+#           XScreenSaver display modes bouboule and starfish when installed, each
+#           in the same kind of window: CPU of the program and of the X server,
+#           the program's peak RSS (VmHWM) and its ticks per second.
+#  Wayland  the program full screen (/s, SDL_VIDEODRIVER=wayland) under weston
+#           (pixman renderer) nested in a private Xvfb: CPU of the program and
+#           of the compositor (weston and its shell client), of the Xvfb that
+#           shows weston, peak RSS, ticks per second and the program's window
+#           updates per second.
+#  Start-up the time from the program's fork to its first drawing into the
+#           window and to the first stars on it (--root under Xvfb; bench/firstframe.c).
+#
+#   bench/system.sh [--program NAME=PATH]... [--stars "64 10"] [--seconds 10]
+#                   [--rounds 3] [--size 1920x1080] [--wayland-size 1280x720]
+#                   [--hacks "bouboule starfish"] [--startup-runs 5]
+#                   [--only x11,wayland,startup] [--args "ARGS"]
+#                   [--args-for NAME "ARGS"] [--warmup 2] [--tick-symbol StepStars]
+#
+# Several programs (e.g. --program before=PATH --program after=PATH) are measured
+# in the same run, one after the other in turns, every round and star count. The
+# star count goes into CONTROL.INI in a private $XDG_CONFIG_HOME; --args adds
+# arguments to every run of the programs (not of the XScreenSaver modes), with
+# @STARS@ standing for the star count. Each measurement starts the program
+# afresh, waits --warmup seconds, then measures --seconds seconds. Tables are
+# markdown on stdout (median of the rounds, min–max when they differ); progress
+# and the single runs go to stderr. CPU is user plus system time from
+# /proc/PID/stat over the measured interval, as a share of one core.
+#
+# Ticks per second: the program's tick function (--tick-symbol, default
+# StepStars) gets a uprobe and `perf stat` counts its calls in the program over
+# the measured interval: counted by the kernel, nothing in the program changes,
+# and a hit costs a few microseconds (25 a second: well under 0.1 % of a core).
+# Window updates per second on Wayland are counted the same way: calls from the
+# program into SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects and
+# SDL_RenderPresent. Needs root for the probes; without them those columns say n/a.
+#
+# Displays are taken from $BENCH_DISPLAYS (a range A-B, default 240-259).
+set -uo pipefail
+source "$(dirname "$0")/lib.bash"
+
+# What the measurements need beyond the build; installed when missing.
+packages=(xvfb x11-utils gcc libc6-dev libx11-dev libxext-dev libxdamage-dev
+          linux-perf weston xscreensaver-data xscreensaver-data-extra)
+hack_dir=/usr/libexec/xscreensaver
+
+names=() paths=()
+declare -A extra_for=()
+stars_list="64 10"
+seconds=10
+warmup=2
+rounds=3
+size=1920x1080
+wayland_size=1280x720
+hacks="bouboule starfish"
+startup_runs=5
+only=x11,wayland,startup
+all_args=
+tick_symbol=StepStars
+while [ $# -gt 0 ]; do
+  case $1 in
+    --program)
+      [[ $2 == *=* ]] && { names+=("${2%%=*}"); paths+=("${2#*=}"); } ||
+        { names+=("$(basename "$2")"); paths+=("$2"); }
+      shift 2 ;;
+    --stars) stars_list=${2//,/ }; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --warmup) warmup=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --size) size=$2; shift 2 ;;
+    --wayland-size) wayland_size=$2; shift 2 ;;
+    --hacks) hacks=${2//,/ }; shift 2 ;;
+    --startup-runs) startup_runs=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    --args) all_args=$2; shift 2 ;;
+    --args-for) extra_for[$2]=$3; shift 3 ;;
+    --tick-symbol) tick_symbol=$2; shift 2 ;;
+    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) die "unknown option $1 (see --help)" ;;
+  esac
+done
+if [ ${#names[@]} -eq 0 ]; then
+  names=(current)
+  paths=("$root/build/native/ruvelin")
+fi
+for i in "${!paths[@]}"; do
+  [ -x "${paths[i]}" ] || die "no program at ${paths[i]}"
+  paths[i]=$(realpath "${paths[i]}")
+done
+wants() { [[ ,$only, == *,$1,* ]]; }
+
+ensure_packages "${packages[@]}" || die "cannot install ${packages[*]}"
+build_helpers
+
+present_hacks=()
+for h in $hacks; do
+  [ -x "$hack_dir/$h" ] && present_hacks+=("$h") || note "no $hack_dir/$h: left out"
+done
+
+# ---- probes ----------------------------------------------------------------------
+
+probe_group=rvbench$$
+probes_ok=0
+declare -A tick_event=()
+update_events=
+remove_probes() { [ $probes_ok = 1 ] && perf probe -q -d "$probe_group:*" >/dev/null 2>&1; }
+bench_cleanup_hooks+=(remove_probes)
+
+setup_probes() {
+  command -v perf >/dev/null || return 1
+  [ "$(id -u)" -eq 0 ] || return 1
+  if [ ! -e /sys/kernel/tracing/uprobe_events ]; then
+    mount -t tracefs nodev /sys/kernel/tracing 2>/dev/null || return 1
+  fi
+  local i symbol sdl fn
+  probes_ok=1
+  for i in "${!paths[@]}"; do
+    # The tick function's own name in the symbol table (C++ names are mangled).
+    symbol=$(nm "${paths[i]}" 2>/dev/null | awk -v s="$tick_symbol" '$2 ~ /^[Tt]$/ && $3 ~ s { print $3; exit }')
+    if [ -n "$symbol" ] &&
+       perf probe -q -x "${paths[i]}" --no-demangle -a "$probe_group:tick$i=$symbol" >/dev/null 2>&1; then
+      tick_event[$i]=$probe_group:tick$i
+    else
+      note "no uprobe on $tick_symbol in ${paths[i]}: its ticks are not counted"
+    fi
+  done
+  sdl=$(ldd "${paths[0]}" | awk '$1 ~ /^libSDL2-2\.0\.so/ { print $3 }')
+  if [ -n "$sdl" ]; then
+    sdl=$(realpath "$sdl")
+    for fn in SDL_UpdateWindowSurface SDL_UpdateWindowSurfaceRects SDL_RenderPresent; do
+      perf probe -q -x "$sdl" -a "$probe_group:$fn=$fn" >/dev/null 2>&1 &&
+        update_events+=${update_events:+,}$probe_group:$fn
+    done
+  fi
+}
+setup_probes || note "no uprobes (needs root and perf): ticks per second are not counted"
+
+# ---- one measured run ------------------------------------------------------------
+
+# Measures the running process $1 over $seconds after $warmup: sets m_prog,
+# m_other (CPU share of the processes in $2, a space-separated list, summed),
+# m_host (of process $3, or empty), m_hwm (kB), m_ticks, m_updates (per second),
+# m_alive (0 when the program ended). $4 is the tick event, $5 the update events.
+measure() {
+  local pid=$1 others=$2 host=$3 tick=$4 updates=$5
+  local p0 p1 o0=0 o1=0 h0=0 h1=0 t0 t1 q perf_out=$work/perf.csv events=
+  sleep "$warmup"
+  m_alive=1
+  kill -0 "$pid" 2>/dev/null || { m_alive=0; return; }
+  [ -n "$tick" ] && events=$tick
+  [ -n "$updates" ] && events+=${events:+,}$updates
+  p0=$(cpu_ticks "$pid")
+  for q in $others; do o0=$((o0 + $(cpu_ticks "$q"))); done
+  [ -n "$host" ] && h0=$(cpu_ticks "$host")
+  t0=$(date +%s%N)
+  rm -f "$perf_out"
+  if [ -n "$events" ]; then
+    perf stat -x, -o "$perf_out" -e "$events" -p "$pid" -- sleep "$seconds" 2>/dev/null
+  else
+    sleep "$seconds"
+  fi
+  p1=$(cpu_ticks "$pid")
+  for q in $others; do o1=$((o1 + $(cpu_ticks "$q"))); done
+  [ -n "$host" ] && h1=$(cpu_ticks "$host")
+  t1=$(date +%s%N)
+  m_hwm=$(status_kb "$pid" VmHWM)
+  kill -0 "$pid" 2>/dev/null || m_alive=0
+  local wall
+  wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')
+  share() { awk -v d="$1" -v hz="$clock_ticks" -v w="$wall" 'BEGIN { printf "%.1f", d / hz / w * 100 }'; }
+  m_prog=$(share $((p1 - p0)))
+  m_other=$(share $((o1 - o0)))
+  m_host=
+  [ -n "$host" ] && m_host=$(share $((h1 - h0)))
+  # perf stat measures its own `sleep $seconds`, so its counts are per that time.
+  m_ticks=n/a m_updates=n/a
+  if [ -n "$tick" ] && [ -s "$perf_out" ]; then
+    m_ticks=$(awk -F, -v e="$tick" -v s="$seconds" '$3 == e && $1 ~ /^[0-9]+$/ { printf "%.1f", $1 / s }' "$perf_out")
+  fi
+  if [ -n "$updates" ] && [ -s "$perf_out" ]; then
+    m_updates=$(awk -F, -v e="$tick" -v s="$seconds" '$3 != e && $3 ~ /:SDL_/ && $1 ~ /^[0-9]+$/ { n += $1; seen = 1 }
+                 END { if (seen) printf "%.1f", n / s }' "$perf_out")
+  fi
+  : "${m_ticks:=n/a}" "${m_updates:=n/a}"
+}
+
+# Results: results[section|row|metric] holds one value per round, space-separated.
+declare -A results=()
+rows_x11=() rows_wl=() rows_start=()
+record() { results[$1|$2|$3]+="${results[$1|$2|$3]:+ }$4"; }
+add_row() {
+  local -n list=$1
+  local r
+  for r in "${list[@]}"; do [ "$r" = "$2" ] && return; done
+  list+=("$2")
+}
+
+# The arguments of program $1 for $2 stars.
+program_args() {
+  local text="$all_args ${extra_for[${names[$1]}]:-}"
+  text=${text//@STARS@/$2}
+  echo "$text"
+}
+
+# The order of the programs in round $1: turned by one every round.
+order() {
+  local n=${#names[@]} k
+  for ((k = 0; k < n; k++)); do echo $(((k + $1) % n)); done
+}
+
+run_x11_program() {
+  local i=$1 stars=$2 config pid row args
+  row="${names[i]}|$stars"
+  add_row rows_x11 "$row"
+  make_window "$size"
+  config=$(make_config "$stars")
+  read -ra args <<<"$(program_args "$i" "$stars")"
+  XDG_CONFIG_HOME=$config XSCREENSAVER_WINDOW=$window_hex RUVELIN_SEED=7 \
+    "${paths[i]}" --root "${args[@]}" >>"$work/program.log" 2>&1 &
+  pid=$!
+  bench_started+=("$pid")
+  measure "$pid" "$xvfb_pid" "" "${tick_event[$i]:-}" ""
+  stop_process "$pid"
+  stop_process "$window_pid"
+  report_x11 "$row"
+}
+
+run_x11_hack() {
+  local hack=$1 pid row="$1 (XScreenSaver)|—"
+  add_row rows_x11 "$row"
+  make_window "$size"
+  XSCREENSAVER_WINDOW=$window_hex "$hack_dir/$hack" -root >>"$work/program.log" 2>&1 &
+  pid=$!
+  bench_started+=("$pid")
+  measure "$pid" "$xvfb_pid" "" "" ""
+  m_ticks=—
+  stop_process "$pid"
+  stop_process "$window_pid"
+  report_x11 "$row"
+}
+
+report_x11() {
+  if [ "$m_alive" = 0 ]; then
+    note "  x11 $1: the program ended early (see the log below)"
+    tail -n 3 "$work/program.log" >&2
+    record x11 "$1" ended 1
+    return
+  fi
+  note "  x11 $1: program $m_prog %, X server $m_other %, VmHWM $m_hwm kB, ticks/s $m_ticks"
+  record x11 "$1" prog "$m_prog"
+  record x11 "$1" server "$m_other"
+  record x11 "$1" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
+  record x11 "$1" hwm "$m_hwm"
+  record x11 "$1" ticks "$m_ticks"
+}
+
+# ---- Wayland -------------------------------------------------------------------------
+
+weston_pid=
+start_weston() {
+  start_xvfb "$wayland_size"
+  wl_host_pid=$xvfb_pid
+  wl_runtime=$(mktemp -d "$work/runtime-XXXXXX")
+  chmod 700 "$wl_runtime"
+  wl_socket=ruvelin-bench
+  DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$wl_runtime \
+    weston --backend=x11-backend.so --use-pixman --width="${wayland_size%x*}" --height="${wayland_size#*x}" \
+           --socket="$wl_socket" --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  bench_started+=("$weston_pid")
+  for _ in $(seq 100); do
+    [ -S "$wl_runtime/$wl_socket" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -S "$wl_runtime/$wl_socket" ] || { tail -n 20 "$work/weston.log" >&2; die "weston did not start"; }
+  sleep 1 # the shell client starts after the socket
+}
+
+# weston and the clients it started itself (its desktop shell).
+compositor_pids() { echo "$weston_pid $(pgrep -P "$weston_pid" | tr '\n' ' ')"; }
+
+run_wayland_program() {
+  local i=$1 stars=$2 config pid row args
+  row="${names[i]}|$stars"
+  add_row rows_wl "$row"
+  config=$(make_config "$stars")
+  read -ra args <<<"$(program_args "$i" "$stars")"
+  env -u DISPLAY XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$wl_runtime" WAYLAND_DISPLAY=$wl_socket \
+    SDL_VIDEODRIVER=wayland RUVELIN_SEED=7 "${paths[i]}" /s "${args[@]}" >>"$work/program.log" 2>&1 &
+  pid=$!
+  bench_started+=("$pid")
+  measure "$pid" "$(compositor_pids)" "$wl_host_pid" "${tick_event[$i]:-}" "$update_events"
+  stop_process "$pid"
+  if [ "$m_alive" = 0 ]; then
+    note "  wayland $row: the program ended early"
+    tail -n 3 "$work/program.log" >&2
+    record wl "$row" ended 1
+    return
+  fi
+  note "  wayland $row: program $m_prog %, compositor $m_other %, Xvfb $m_host %, VmHWM $m_hwm kB," \
+       "ticks/s $m_ticks, updates/s $m_updates"
+  record wl "$row" prog "$m_prog"
+  record wl "$row" comp "$m_other"
+  record wl "$row" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
+  record wl "$row" host "$m_host"
+  record wl "$row" hwm "$m_hwm"
+  record wl "$row" ticks "$m_ticks"
+  record wl "$row" updates "$m_updates"
+}
+
+# ---- start-up --------------------------------------------------------------------
+
+# One start under firstframe: $1 the row, the rest the command line.
+run_startup() {
+  local row=$1 out
+  shift
+  add_row rows_start "$row"
+  out=$("$work/firstframe" -s "$size" -t 10 -- "$@" 2>>"$work/program.log")
+  local paint lit
+  paint=$(sed -n 's/^first_paint=//p' <<<"$out")
+  lit=$(sed -n 's/^first_lit=//p' <<<"$out")
+  note "  start-up $row: first paint ${paint:-none} ms, first lit ${lit:-none} ms"
+  record start "$row" paint "${paint:-n/a}"
+  record start "$row" lit "${lit:-n/a}"
+}
+
+# ---- tables ------------------------------------------------------------------------
+
+# The median of the values $2.. in printf format $1 (%d or %.1f), with
+# "(min–max)" when they differ; n/a when none of them is a number.
+summary() {
+  local format=$1
+  shift
+  tr ' ' '\n' <<<"$*" | awk -v d="$format" '/^[0-9.]+$/ { v[n++] = $1 + 0 }
+    END {
+      if (!n) { print "n/a"; exit }
+      for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      m = n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2
+      s = sprintf(d, m)
+      if (sprintf(d, v[0]) != sprintf(d, v[n - 1])) s = s sprintf(" (" d "–" d ")", v[0], v[n - 1])
+      print s
+    }'
+}
+# The cell of section $1, row $2, metric $3.
+cell() {
+  local v=${results[$1|$2|$3]:-} format=%.1f
+  [ "$3" = hwm ] && format=%d
+  if [ -n "${results[$1|$2|ended]:-}" ] && [ -z "$v" ]; then echo "ended early"; return; fi
+  if [[ $v == —* ]]; then echo "—"; return; fi
+  summary "$format" "$v"
+}
+
+print_tables() {
+  local row name stars
+  echo "Measured $(date -u '+%F %H:%M') UTC on $(nproc) cores (load average at the start $start_load);" \
+       "$seconds s per run after $warmup s, $rounds rounds in turns; median (min–max). CPU in % of one core."
+  for i in "${!names[@]}"; do echo "- ${names[i]}: \`${paths[i]}\`$(program_args "$i" N | sed 's/^ *$//; s/^ *\(..*\)$/ (args: \1)/')"; done
+  if [ ${#rows_x11[@]} -gt 0 ]; then
+    echo
+    echo "#### X11: \`--root\` in a ${size} window on Xvfb"
+    echo
+    echo "| program | stars | program CPU | X server CPU | together | peak RSS (kB) | ticks/s |"
+    echo "|---|---:|---:|---:|---:|---:|---:|"
+    for row in "${rows_x11[@]}"; do
+      name=${row%%|*} stars=${row#*|}
+      echo "| $name | $stars | $(cell x11 "$row" prog) | $(cell x11 "$row" server) | $(cell x11 "$row" total)" \
+           "| $(cell x11 "$row" hwm) | $(cell x11 "$row" ticks) |"
+    done
+  fi
+  if [ ${#rows_wl[@]} -gt 0 ]; then
+    echo
+    echo "#### Wayland: \`/s\` on weston 10 (pixman) nested in Xvfb, ${wayland_size}"
+    echo
+    echo "| program | stars | program CPU | weston CPU | together | Xvfb under weston | peak RSS (kB) | ticks/s | window updates/s |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    for row in "${rows_wl[@]}"; do
+      name=${row%%|*} stars=${row#*|}
+      echo "| $name | $stars | $(cell wl "$row" prog) | $(cell wl "$row" comp) | $(cell wl "$row" total)" \
+           "| $(cell wl "$row" host) | $(cell wl "$row" hwm) | $(cell wl "$row" ticks) | $(cell wl "$row" updates) |"
+    done
+  fi
+  if [ ${#rows_start[@]} -gt 0 ]; then
+    echo
+    echo "#### Start-up: \`--root\` in a ${size} window on Xvfb, ms from fork ($startup_runs starts each)"
+    echo
+    echo "| program | stars | first paint | first stars (first lit pixel) |"
+    echo "|---|---:|---:|---:|"
+    for row in "${rows_start[@]}"; do
+      name=${row%%|*} stars=${row#*|}
+      echo "| $name | $stars | $(cell start "$row" paint) | $(cell start "$row" lit) |"
+    done
+  fi
+}
+
+# ---- the run -----------------------------------------------------------------------
+
+start_load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+if wants x11 || wants startup; then
+  start_xvfb "$size"
+  x11_display=$xvfb_display
+  x11_pid=$xvfb_pid
+fi
+
+if wants x11; then
+  note "X11, $size"
+  for ((round = 0; round < rounds; round++)); do
+    for stars in $stars_list; do
+      for i in $(order "$round"); do
+        DISPLAY=$x11_display xvfb_pid=$x11_pid run_x11_program "$i" "$stars"
+      done
+    done
+    for h in "${present_hacks[@]}"; do DISPLAY=$x11_display xvfb_pid=$x11_pid run_x11_hack "$h"; done
+  done
+fi
+
+if wants startup; then
+  note "start-up, $size"
+  for ((run = 0; run < startup_runs; run++)); do
+    for stars in $stars_list; do
+      for i in $(order "$run"); do
+        config=$(make_config "$stars")
+        read -ra args <<<"$(program_args "$i" "$stars")"
+        DISPLAY=$x11_display XDG_CONFIG_HOME=$config RUVELIN_SEED=7 \
+          run_startup "${names[i]}|$stars" "${paths[i]}" --root "${args[@]}"
+      done
+    done
+    for h in "${present_hacks[@]}"; do
+      DISPLAY=$x11_display run_startup "$h (XScreenSaver)|—" "$hack_dir/$h" -root
+    done
+  done
+fi
+
+if wants wayland; then
+  note "Wayland, $wayland_size"
+  start_weston
+  for ((round = 0; round < rounds; round++)); do
+    for stars in $stars_list; do
+      for i in $(order "$round"); do run_wayland_program "$i" "$stars"; done
+    done
+  done
+fi
+
+print_tables
