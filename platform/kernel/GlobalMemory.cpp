@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 #include <new>
 #include <unordered_map>
 
@@ -23,6 +24,8 @@ struct GlobalBlock {
 
 // No block may exceed this: larger requests fail before reaching the
 // allocator, which under a sanitizer would abort instead of returning null.
+constexpr SIZE_T HugePage = SIZE_T(2) << 20;
+
 constexpr SIZE_T MaximumBlockSize = sizeof(void*) >= 8 ? (SIZE_T(1) << 40) : (SIZE_T(1) << 31) - 1;
 
 class GlobalTable {
@@ -63,6 +66,18 @@ unsigned char* AllocateBytes(SIZE_T bytes, bool zero)
         return nullptr;
     // Zero-byte blocks still get an address of their own.
     SIZE_T allocation = bytes ? bytes : 1;
+    if (allocation >= HugePage) {
+        // Large blocks (a canvas) are read and written a row here and a row
+        // there: on huge pages those rows cost no address-translation misses.
+        const SIZE_T rounded = (allocation + HugePage - 1) / HugePage * HugePage;
+        void* memory = std::aligned_alloc(HugePage, rounded);
+        if (memory) {
+            madvise(memory, rounded, MADV_HUGEPAGE);
+            if (zero)
+                std::memset(memory, 0, allocation);
+        }
+        return static_cast<unsigned char*>(memory);
+    }
     void* memory = zero ? std::calloc(1, allocation) : std::malloc(allocation);
     return static_cast<unsigned char*>(memory);
 }
