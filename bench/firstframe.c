@@ -161,8 +161,7 @@ int main(int argc, char** argv)
             const XDamageNotifyEvent* notify = (const XDamageNotifyEvent*)&event;
             if (firstPaint < 0)
                 firstPaint = woken - start;
-            if (HasLitPixel(display, window, notify->area.x, notify->area.y, notify->area.width,
-                            notify->area.height))
+            if (HasLitPixel(display, window, notify->area.x, notify->area.y, notify->area.width, notify->area.height))
                 firstLit = woken - start;
             /* Reports read during the read-back wait in the queue: stamp them now. */
             woken = Now();

@@ -15,7 +15,8 @@ namespace platform {
 
 class ByteReader {
 public:
-    ByteReader(const void* data, std::size_t size) : data_(static_cast<const unsigned char*>(data)), size_(data ? size : 0)
+    ByteReader(const void* data, std::size_t size)
+        : data_(static_cast<const unsigned char*>(data)), size_(data ? size : 0)
     {
     }
 

@@ -161,8 +161,7 @@ bool GifAnimation::Write(const std::string& path, std::string& error) const
         control.TransparentColor = delta ? transparent : NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         const std::size_t extensionLength = EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength), extension) ==
-            GIF_ERROR)
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength), extension) == GIF_ERROR)
             return fail("writing a graphics control extension");
         if (EGifPutImageDesc(gif, box.left, box.top, box.width, box.height, false, nullptr) == GIF_ERROR)
             return fail("writing an image descriptor");

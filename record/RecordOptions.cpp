@@ -117,7 +117,9 @@ std::string RecordUsage(const char* program)
 {
     return std::string("usage: ") + program +
            " [--size WxH] [--stars N] [--seed N] [--ticks N] [--output FILE]\n"
-           "       " + program + " --help | --version\n"
+           "       " +
+           program +
+           " --help | --version\n"
            "Runs the star field without a display and writes what its window shows,\n"
            "one frame per 40 ms tick, as an animated GIF that loops for ever.\n"
            "  --size WxH     window size in pixels (default 640x480)\n"

@@ -10,8 +10,8 @@ namespace record {
 struct RecordOptions {
     int width = 640;
     int height = 480;
-    int stars = 10;                     // what the saver uses when nothing is stored
-    std::optional<std::uint32_t> seed;  // none: the saver seeds from the calendar time
+    int stars = 10;                    // what the saver uses when nothing is stored
+    std::optional<std::uint32_t> seed; // none: the saver seeds from the calendar time
     int ticks = 100;
     std::string output = "stars.gif";
     bool help = false;

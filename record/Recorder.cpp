@@ -160,7 +160,6 @@ int main(int argc, char** argv)
     const auto bytes = std::filesystem::file_size(options.output, sizeError);
     std::printf("%s: %d frames of %dx%d, %d star%s, %d colours, %llu bytes\n", options.output.c_str(),
                 animation.FrameCount(), options.width, options.height, options.stars, options.stars == 1 ? "" : "s",
-                animation.ColourCount(),
-                sizeError ? 0ULL : static_cast<unsigned long long>(bytes));
+                animation.ColourCount(), sizeError ? 0ULL : static_cast<unsigned long long>(bytes));
     return 0;
 }

@@ -16,34 +16,20 @@ struct Option {
 // XScreenSaver's display-mode options and ours. The ones with no effect are
 // those that XScreenSaver and the X toolkit give every display mode.
 constexpr Option options[] = {
-    {"root", false, Effect::Root},
-    {"window-id", true, Effect::WindowId},
-    {"count", true, Effect::Count},
-    {"display", true, Effect::Display},
-    {"help", false, Effect::Help},
-    {"version", false, Effect::Version},
-    {"fps", false, Effect::None},
-    {"no-fps", false, Effect::None},
-    {"install", false, Effect::None},
-    {"noinstall", false, Effect::None},
-    {"no-install", false, Effect::None},
-    {"mono", false, Effect::None},
-    {"sync", false, Effect::None},
-    {"synchronous", false, Effect::None},
-    {"no-sound", false, Effect::None},
-    {"pair", false, Effect::None},
-    {"iconic", false, Effect::None},
-    {"reverse", false, Effect::None},
-    {"rv", false, Effect::None},
-    {"visual", true, Effect::None},
-    {"delay", true, Effect::None},
-    {"geometry", true, Effect::None},
-    {"foreground", true, Effect::None},
-    {"fg", true, Effect::None},
-    {"background", true, Effect::None},
-    {"bg", true, Effect::None},
-    {"xrm", true, Effect::None},
-    {"name", true, Effect::None},
+    {"root", false, Effect::Root},       {"window-id", true, Effect::WindowId},
+    {"count", true, Effect::Count},      {"display", true, Effect::Display},
+    {"help", false, Effect::Help},       {"version", false, Effect::Version},
+    {"fps", false, Effect::None},        {"no-fps", false, Effect::None},
+    {"install", false, Effect::None},    {"noinstall", false, Effect::None},
+    {"no-install", false, Effect::None}, {"mono", false, Effect::None},
+    {"sync", false, Effect::None},       {"synchronous", false, Effect::None},
+    {"no-sound", false, Effect::None},   {"pair", false, Effect::None},
+    {"iconic", false, Effect::None},     {"reverse", false, Effect::None},
+    {"rv", false, Effect::None},         {"visual", true, Effect::None},
+    {"delay", true, Effect::None},       {"geometry", true, Effect::None},
+    {"foreground", true, Effect::None},  {"fg", true, Effect::None},
+    {"background", true, Effect::None},  {"bg", true, Effect::None},
+    {"xrm", true, Effect::None},         {"name", true, Effect::None},
     {"title", true, Effect::None},
 };
 
@@ -159,7 +145,7 @@ bool DisplayAvailable(const char* display, const char* waylandDisplay, const cha
     const char dummy[] = "dummy";
     for (int i = 0; i < 5; ++i) {
         const char c = videoDriver[i] >= 'A' && videoDriver[i] <= 'Z' ? static_cast<char>(videoDriver[i] - 'A' + 'a')
-                                                                        : videoDriver[i];
+                                                                      : videoDriver[i];
         if (c != dummy[i])
             return false;
     }

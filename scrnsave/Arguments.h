@@ -27,7 +27,7 @@ enum class Launch {
 
 struct Arguments {
     Launch launch = Launch::WindowsLine;
-    std::string line;                      // the Windows-line arguments, joined by blanks
+    std::string line;                           // the Windows-line arguments, joined by blanks
     SaverMode mode = SaverMode::ConfigureAlone; // and its window handle, 0 when none
     std::uintptr_t handle = 0;
     std::optional<unsigned long> windowId; // --window-id's value, when it reads as an id

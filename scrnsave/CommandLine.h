@@ -5,12 +5,12 @@
 #include <cstdint>
 
 enum class SaverMode {
-    Run,               // S: full screen
-    Configure,         // C: the dialog, parented to the foreground window
-    ConfigureAlone,    // empty command line: the dialog without a parent
-    Preview,           // P or L: a child filling the window given by handle
-    ChangePassword,    // A: change the password with the window given by handle
-    Invalid,           // anything else
+    Run,            // S: full screen
+    Configure,      // C: the dialog, parented to the foreground window
+    ConfigureAlone, // empty command line: the dialog without a parent
+    Preview,        // P or L: a child filling the window given by handle
+    ChangePassword, // A: change the password with the window given by handle
+    Invalid,        // anything else
 };
 
 struct CommandLine {

@@ -30,10 +30,7 @@ std::int64_t ReadBytes(HFILE file, void* destination, std::int64_t count)
     return got < 0 ? 0 : std::min<std::int64_t>(got, count);
 }
 
-std::int64_t StrideOf(std::int64_t width)
-{
-    return (width + 3) & ~std::int64_t{3};
-}
+std::int64_t StrideOf(std::int64_t width) { return (width + 3) & ~std::int64_t{3}; }
 
 // Pixel bytes the surface needs for that header: stride x |height|.
 std::int64_t RowBytesOf(const BITMAPINFOHEADER& header)
@@ -153,7 +150,8 @@ BYTE* ReadDibHeaders(HFILE file, DibFileProblem& problem, int& bitCount)
         header.biClrUsed = fields.U32At(32);
         header.biClrImportant = fields.U32At(36);
         // The colour table follows the whole header, however long it is.
-        if (headerSize > DibHeaderSize && _llseek(file, static_cast<LONG>(headerSize - DibHeaderSize), FILE_CURRENT) < 0)
+        if (headerSize > DibHeaderSize &&
+            _llseek(file, static_cast<LONG>(headerSize - DibHeaderSize), FILE_CURRENT) < 0)
             return nullptr;
     } else {
         return problem = DibFileProblem::UnknownHeader, nullptr;
@@ -268,10 +266,7 @@ bool LoadDibFromFile(const char* name, BYTE** block)
     return true;
 }
 
-const DibFileOutcome& LastDibFileOutcome()
-{
-    return lastOutcome;
-}
+const DibFileOutcome& LastDibFileOutcome() { return lastOutcome; }
 
 const BYTE* BuiltInDib(const char* name)
 {

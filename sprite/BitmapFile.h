@@ -33,7 +33,7 @@ enum class DibFileProblem {
     TooManyColours, // more than 256 colour entries
     LargerThanFile, // the pixel rows need more bytes than the file holds
     NoMemory,
-    CannotRead,     // a read or a move within the file failed
+    CannotRead, // a read or a move within the file failed
 };
 
 // What the last file step found: whether something of the name was found,

@@ -22,11 +22,7 @@ constexpr int StaticHighFirst = 246; // entries 246..255
 constexpr int SheetFirst = 10;
 constexpr int SheetLast = 245;
 
-std::int64_t StrideOf(std::int64_t width)
-{
-    return (width + 3) & ~std::int64_t{3};
-}
-
+std::int64_t StrideOf(std::int64_t width) { return (width + 3) & ~std::int64_t{3}; }
 
 // Reads the screen's static colours 0..9 and 246..255 into the same places of
 // `entries`; entries the call does not fill keep their value.
@@ -348,10 +344,7 @@ void DibSurface::DrawTransparent(DibSurface& destination, std::int32_t x, std::i
     }
 }
 
-RGBQUAD* DibSurface::ColorTable() const
-{
-    return block ? reinterpret_cast<RGBQUAD*>(block + header->biSize) : nullptr;
-}
+RGBQUAD* DibSurface::ColorTable() const { return block ? reinterpret_cast<RGBQUAD*>(block + header->biSize) : nullptr; }
 
 void DibSurface::MergeColorTable(const DibSurface& source)
 {
@@ -403,7 +396,4 @@ void DibSurface::CreatePalette()
         DeleteObject(replaced);
 }
 
-void DibSurface::SelectPalette(HDC dc) const
-{
-    ::SelectPalette(dc, palette, FALSE);
-}
+void DibSurface::SelectPalette(HDC dc) const { ::SelectPalette(dc, palette, FALSE); }

@@ -11,10 +11,14 @@ namespace {
 const char* StarsOf(int sheet)
 {
     switch (sheet) {
-    case 0: return "the tumbling stars";
-    case 1: return "the spinning stars";
-    case 2: return "the turning stars";
-    default: return "the stars of that sheet";
+    case 0:
+        return "the tumbling stars";
+    case 1:
+        return "the spinning stars";
+    case 2:
+        return "the turning stars";
+    default:
+        return "the stars of that sheet";
     }
 }
 
@@ -42,17 +46,28 @@ std::string WhyNotOpened(const char* path)
 std::string WhyUnusable(const DibFileOutcome& outcome)
 {
     switch (outcome.problem) {
-    case DibFileProblem::CannotOpen: return WhyNotOpened(outcome.path);
-    case DibFileProblem::TooShort: return "too short for a bitmap file";
-    case DibFileProblem::UnknownHeader: return "not a bitmap file";
-    case DibFileProblem::BitDepth: return std::to_string(outcome.bitCount) + "-bit bitmaps are not read";
-    case DibFileProblem::Compressed: return "compressed bitmaps are not read";
-    case DibFileProblem::NoPixels: return "the bitmap's width or height is not usable";
-    case DibFileProblem::TooManyColours: return "more than 256 colours";
-    case DibFileProblem::LargerThanFile: return "the bitmap's pixels would not fit in the file";
-    case DibFileProblem::NoMemory: return "not enough memory to read it";
-    case DibFileProblem::CannotRead: return "cannot be read";
-    case DibFileProblem::None: break;
+    case DibFileProblem::CannotOpen:
+        return WhyNotOpened(outcome.path);
+    case DibFileProblem::TooShort:
+        return "too short for a bitmap file";
+    case DibFileProblem::UnknownHeader:
+        return "not a bitmap file";
+    case DibFileProblem::BitDepth:
+        return std::to_string(outcome.bitCount) + "-bit bitmaps are not read";
+    case DibFileProblem::Compressed:
+        return "compressed bitmaps are not read";
+    case DibFileProblem::NoPixels:
+        return "the bitmap's width or height is not usable";
+    case DibFileProblem::TooManyColours:
+        return "more than 256 colours";
+    case DibFileProblem::LargerThanFile:
+        return "the bitmap's pixels would not fit in the file";
+    case DibFileProblem::NoMemory:
+        return "not enough memory to read it";
+    case DibFileProblem::CannotRead:
+        return "cannot be read";
+    case DibFileProblem::None:
+        break;
     }
     return std::string();
 }

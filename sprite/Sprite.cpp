@@ -7,8 +7,7 @@ namespace {
 
 // Copies the rectangle (x, y, w, h) unscaled from the canvas to the same place of
 // the window; the canvas rows are stored bottom-up, hence the source's y.
-void CopyCanvasRect(HDC dc, const DibSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t w,
-                    std::int32_t h)
+void CopyCanvasRect(HDC dc, const DibSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
     if (canvas.IsEmpty())
         return;

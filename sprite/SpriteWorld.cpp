@@ -87,8 +87,9 @@ void SpriteWorld::SetSpriteSize(std::int32_t sprite, std::int32_t newWidth, std:
     s.halfHeight = newHeight / 2;
     s.saveUnder.CreateBlank(newWidth, newHeight);
     const std::int64_t threshold = std::int64_t{newWidth} * newHeight * 2;
-    s.mergeThreshold = threshold > INT32_MAX ? INT32_MAX : threshold < INT32_MIN ? INT32_MIN
-                                                                              : static_cast<std::int32_t>(threshold);
+    s.mergeThreshold = threshold > INT32_MAX   ? INT32_MAX
+                       : threshold < INT32_MIN ? INT32_MIN
+                                               : static_cast<std::int32_t>(threshold);
 }
 
 void SpriteWorld::SetSpriteFrame(std::int32_t sprite, std::int32_t frame)

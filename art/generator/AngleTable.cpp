@@ -37,21 +37,21 @@ using Table = std::array<CosSin, StepsPerTurn>;
 
 Table BuildTable()
 {
-    Table table {};
+    Table table{};
     const int quarter = StepsPerTurn / 4;
     const int half = StepsPerTurn / 2;
     // First eighth from the series; the rest of the turn by reflections,
     // each entry copied from an earlier one with its signs changed.
     for (int k = 0; k <= Eighth; ++k) {
         const double x = double(k) * Pi / double(half);
-        table[k] = { SeriesCosine(x), SeriesSine(x) };
+        table[k] = {SeriesCosine(x), SeriesSine(x)};
     }
     for (int k = Eighth + 1; k <= quarter; ++k)
-        table[k] = { table[quarter - k].sine, table[quarter - k].cosine };
+        table[k] = {table[quarter - k].sine, table[quarter - k].cosine};
     for (int k = quarter + 1; k <= half; ++k)
-        table[k] = { -table[half - k].cosine, table[half - k].sine };
+        table[k] = {-table[half - k].cosine, table[half - k].sine};
     for (int k = half + 1; k < StepsPerTurn; ++k)
-        table[k] = { table[StepsPerTurn - k].cosine, -table[StepsPerTurn - k].sine };
+        table[k] = {table[StepsPerTurn - k].cosine, -table[StepsPerTurn - k].sine};
     return table;
 }
 

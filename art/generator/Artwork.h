@@ -16,7 +16,7 @@ struct SheetFrame {
 };
 
 struct Sheet {
-    std::string name;            // resource name, e.g. "SPPAT_R0"
+    std::string name; // resource name, e.g. "SPPAT_R0"
     std::vector<SheetFrame> frames;
 
     // The frames stacked from the top into one 64-wide picture.

@@ -30,26 +30,20 @@ double Edge(double ax, double ay, double bx, double by, double px, double py)
 Vec3 Normalized(Vec3 v)
 {
     const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return { v.x / length, v.y / length, v.z / length };
+    return {v.x / length, v.y / length, v.z / length};
 }
 
 } // namespace
 
-Lighting StandardLighting()
-{
-    return { Normalized({ -0.60, 0.55, 0.58 }), 8, 1.0 };
-}
+Lighting StandardLighting() { return {Normalized({-0.60, 0.55, 0.58}), 8, 1.0}; }
 
-Lighting HighLighting()
-{
-    return { Normalized({ -0.30, 0.72, 0.62 }), 8, 1.0 };
-}
+Lighting HighLighting() { return {Normalized({-0.30, 0.72, 0.62}), 8, 1.0}; }
 
 Rgb FacetColour(const Lighting& lighting, Vec3 normal)
 {
     const Vec3 l = lighting.toLight;
     const double diffuse = std::fmax(0.0, normal.x * l.x + normal.y * l.y + normal.z * l.z);
-    const Vec3 half = Normalized({ l.x, l.y, l.z + 1.0 });
+    const Vec3 half = Normalized({l.x, l.y, l.z + 1.0});
     const double facing = std::fmax(0.0, normal.x * half.x + normal.y * half.y + normal.z * half.z);
     // A whole power by repeated products: no library call whose last bit
     // could differ between machines.
@@ -61,18 +55,18 @@ Rgb FacetColour(const Lighting& lighting, Vec3 normal)
         highlight = 1.0;
     const double yellow = 114.0 + 141.0 * diffuse;
     const double washed = yellow + (255.0 - yellow) * highlight;
-    return { washed, washed, 133.0 * highlight };
+    return {washed, washed, 133.0 * highlight};
 }
 
 RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const Lighting& lighting, int size)
 {
-    std::array<Vec3, StarModel::VertexCount> placed {};
+    std::array<Vec3, StarModel::VertexCount> placed{};
     for (int i = 0; i < StarModel::VertexCount; ++i)
         placed[i] = rotation.Apply(model.Vertices()[i]);
 
     std::vector<ScreenTriangle> triangles;
     for (int f = 0; f < StarModel::FacetCount; ++f) {
-        ScreenTriangle t {};
+        ScreenTriangle t{};
         for (int k = 0; k < 3; ++k) {
             const Vec3 v = placed[model.Facets()[f].corner[k]];
             t.x[k] = v.x * UnitsPerPixel;
@@ -99,7 +93,7 @@ RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             int covered = 0;
-            Rgb sum { 0.0, 0.0, 0.0 };
+            Rgb sum{0.0, 0.0, 0.0};
             for (int sy = 0; sy < SamplesPerSide; ++sy) {
                 const double py = UnitsPerPixel * (row - centre) + (2 * sy + 1);
                 for (int sx = 0; sx < SamplesPerSide; ++sx) {
@@ -112,8 +106,8 @@ RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const
                         const double e0 = Edge(t.x[1], t.y[1], t.x[2], t.y[2], px, py);
                         const double e1 = Edge(t.x[2], t.y[2], t.x[0], t.y[0], px, py);
                         const double e2 = Edge(t.x[0], t.y[0], t.x[1], t.y[1], px, py);
-                        const bool inside = (e0 >= 0.0 && e1 >= 0.0 && e2 >= 0.0)
-                            || (e0 <= 0.0 && e1 <= 0.0 && e2 <= 0.0);
+                        const bool inside =
+                            (e0 >= 0.0 && e1 >= 0.0 && e2 >= 0.0) || (e0 <= 0.0 && e1 <= 0.0 && e2 <= 0.0);
                         if (!inside)
                             continue;
                         const double depth = (e0 * t.depth[0] + e1 * t.depth[1] + e2 * t.depth[2]) / t.area;
@@ -132,9 +126,8 @@ RenderedFrame RenderStar(const StarModel& model, const Rotation& rotation, const
             }
             RenderedPixel& pixel = frame.pixels[std::size_t(row) * size + column];
             pixel.star = 2 * covered > samples;
-            pixel.colour = pixel.star
-                ? Rgb { sum.red / covered, sum.green / covered, sum.blue / covered }
-                : Rgb { 0.0, 0.0, 0.0 };
+            pixel.colour =
+                pixel.star ? Rgb{sum.red / covered, sum.green / covered, sum.blue / covered} : Rgb{0.0, 0.0, 0.0};
         }
     }
     return frame;

@@ -15,7 +15,7 @@ struct Rgb {
 // The fixed light, in view space (x right, y up, z towards the viewer), and
 // how a facet's colour follows from it.
 struct Lighting {
-    Vec3 toLight;          // unit vector towards the light
+    Vec3 toLight; // unit vector towards the light
     int specularPower;
     double specularWeight;
 };

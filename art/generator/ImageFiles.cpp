@@ -15,20 +15,20 @@ void InfoHeader(ByteWriter& out, std::int32_t width, std::int32_t height, int bi
     out.U32(InfoHeaderSize);
     out.U32(std::uint32_t(width));
     out.U32(std::uint32_t(height));
-    out.U16(1);        // planes
+    out.U16(1); // planes
     out.U16(std::uint32_t(bitCount));
-    out.U32(0);        // BI_RGB
+    out.U32(0); // BI_RGB
     out.U32(sizeImage);
-    out.U32(0);        // pels per metre, x and y
+    out.U32(0); // pels per metre, x and y
     out.U32(0);
-    out.U32(0);        // colours used: all
-    out.U32(0);        // colours important: all
+    out.U32(0); // colours used: all
+    out.U32(0); // colours important: all
 }
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
 {
     static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t {};
+        std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k)
@@ -57,10 +57,9 @@ void PngChunk(ByteWriter& out, const char type[5], const std::vector<std::uint8_
 const PaletteEntry* StandardSixteenColours()
 {
     static const PaletteEntry colours[16] = {
-        { 0, 0, 0 }, { 128, 0, 0 }, { 0, 128, 0 }, { 128, 128, 0 },
-        { 0, 0, 128 }, { 128, 0, 128 }, { 0, 128, 128 }, { 192, 192, 192 },
-        { 128, 128, 128 }, { 255, 0, 0 }, { 0, 255, 0 }, { 255, 255, 0 },
-        { 0, 0, 255 }, { 255, 0, 255 }, { 0, 255, 255 }, { 255, 255, 255 },
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
     };
     return colours;
 }
@@ -99,16 +98,16 @@ std::vector<std::uint8_t> EncodeIconFile(const IndexedImage& image)
     ByteWriter out;
     // Icon directory with one entry.
     out.U16(0);
-    out.U16(1);        // icon
-    out.U16(1);        // one image
+    out.U16(1); // icon
+    out.U16(1); // one image
     out.U8(std::uint32_t(image.width));
     out.U8(std::uint32_t(image.height));
-    out.U8(16);        // colours
+    out.U8(16); // colours
     out.U8(0);
-    out.U16(1);        // planes
-    out.U16(4);        // bits per pixel
+    out.U16(1); // planes
+    out.U16(4); // bits per pixel
     out.U32(imageBytes);
-    out.U32(6 + 16);   // offset of the image
+    out.U32(6 + 16); // offset of the image
     // The image: a DIB of twice the height, colour picture then mask.
     InfoHeader(out, image.width, 2 * image.height, 4, xorBytes + andBytes);
     const PaletteEntry* colours = StandardSixteenColours();
@@ -132,18 +131,18 @@ std::vector<std::uint8_t> EncodeIconFile(const IndexedImage& image)
 std::vector<std::uint8_t> EncodePng(const RgbImage& image)
 {
     ByteWriter out;
-    const std::uint8_t signature[8] = { 137, 'P', 'N', 'G', '\r', '\n', 26, '\n' };
+    const std::uint8_t signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
     for (std::uint8_t b : signature)
         out.U8(b);
 
     ByteWriter header;
     header.U32BigEndian(std::uint32_t(image.width));
     header.U32BigEndian(std::uint32_t(image.height));
-    header.U8(8);  // bit depth
-    header.U8(2);  // RGB
-    header.U8(0);  // deflate
-    header.U8(0);  // adaptive filtering
-    header.U8(0);  // no interlace
+    header.U8(8); // bit depth
+    header.U8(2); // RGB
+    header.U8(0); // deflate
+    header.U8(0); // adaptive filtering
+    header.U8(0); // no interlace
     PngChunk(out, "IHDR", header.Data());
 
     // Scanlines, each with filter type 0.
@@ -152,7 +151,7 @@ std::vector<std::uint8_t> EncodePng(const RgbImage& image)
     for (int row = 0; row < image.height; ++row) {
         raw.push_back(0);
         raw.insert(raw.end(), image.rgb.begin() + std::ptrdiff_t(row * stride),
-            image.rgb.begin() + std::ptrdiff_t((row + 1) * stride));
+                   image.rgb.begin() + std::ptrdiff_t((row + 1) * stride));
     }
     ByteWriter zlib;
     zlib.U8(0x78);

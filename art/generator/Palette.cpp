@@ -5,12 +5,12 @@ namespace ruvelin::art {
 Palette::Palette()
 {
     const PaletteEntry low[10] = {
-        { 0, 0, 0 }, { 128, 0, 0 }, { 0, 128, 0 }, { 128, 128, 0 }, { 0, 0, 128 },
-        { 128, 0, 128 }, { 0, 128, 128 }, { 192, 192, 192 }, { 192, 220, 192 }, { 240, 200, 164 },
+        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {240, 200, 164},
     };
     const PaletteEntry high[10] = {
-        { 255, 251, 240 }, { 160, 160, 164 }, { 128, 128, 128 }, { 255, 0, 0 }, { 0, 255, 0 },
-        { 255, 255, 0 }, { 0, 0, 255 }, { 255, 0, 255 }, { 0, 255, 255 }, { 255, 255, 255 },
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255},
     };
     for (int i = 0; i < 10; ++i) {
         entries_[i] = low[i];
@@ -20,11 +20,11 @@ Palette::Palette()
     // then 35 pale ones at full yellow with blue rising to 133.
     int n = FirstShade;
     for (int red = 114; red <= 254; red += 2)
-        entries_[n++] = { std::uint8_t(red), std::uint8_t(red), 0 };
-    entries_[n++] = { 255, 255, 0 };
+        entries_[n++] = {std::uint8_t(red), std::uint8_t(red), 0};
+    entries_[n++] = {255, 255, 0};
     const int pale = FirstShade + ShadeCount - n;
     for (int i = 1; i <= pale; ++i)
-        entries_[n++] = { 255, 255, std::uint8_t((133 * i + pale / 2) / pale) };
+        entries_[n++] = {255, 255, std::uint8_t((133 * i + pale / 2) / pale)};
 }
 
 std::uint8_t Palette::NearestShade(Rgb colour) const

@@ -31,7 +31,7 @@ public:
     std::uint8_t NearestShade(Rgb colour) const;
 
 private:
-    std::array<PaletteEntry, 256> entries_ {};
+    std::array<PaletteEntry, 256> entries_{};
 };
 
 } // namespace ruvelin::art

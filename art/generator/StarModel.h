@@ -55,8 +55,8 @@ public:
     Vec3 OutwardNormal(int facet) const;
 
 private:
-    std::array<Vec3, VertexCount> vertices_ {};
-    std::array<Facet, FacetCount> facets_ {};
+    std::array<Vec3, VertexCount> vertices_{};
+    std::array<Facet, FacetCount> facets_{};
 };
 
 } // namespace ruvelin::art

@@ -123,7 +123,8 @@ int WriteContactSheet(const std::string& path)
             const IndexedImage& frame = sheet.frames[k].indices;
             for (int y = 0; y < Cell; ++y) {
                 for (int x = 0; x < Cell; ++x) {
-                    const PaletteEntry e = palette.Entries()[frame.pixels[std::size_t(y / Scale) * FrameSize + x / Scale]];
+                    const PaletteEntry e =
+                        palette.Entries()[frame.pixels[std::size_t(y / Scale) * FrameSize + x / Scale]];
                     put(left + x, top + y, e.red, e.green, e.blue);
                 }
             }
@@ -135,7 +136,8 @@ int WriteContactSheet(const std::string& path)
     outline(Gap, top, Cell);
     for (int y = 0; y < Cell; ++y) {
         for (int x = 0; x < Cell; ++x) {
-            const PaletteEntry e = StandardSixteenColours()[icon.pixels[std::size_t(y / iconScale) * icon.width + x / iconScale]];
+            const PaletteEntry e =
+                StandardSixteenColours()[icon.pixels[std::size_t(y / iconScale) * icon.width + x / iconScale]];
             put(Gap + x, top + y, e.red, e.green, e.blue);
         }
     }
@@ -156,7 +158,7 @@ int Report()
             for (std::uint8_t p : sheet.frames[k].indices.pixels)
                 count += p != Palette::KeyIndex;
             std::printf("%s %2zu: %2d x %2d  columns %2d..%2d rows %2d..%2d  %4d pixels\n", sheet.name.c_str(), k,
-                b.Width(), b.Height(), b.left, b.right, b.top, b.bottom, count);
+                        b.Width(), b.Height(), b.left, b.right, b.top, b.bottom, count);
         }
     }
     return 0;

@@ -28,9 +28,9 @@ const std::uint32_t* ColourLookup(const RGBQUAD* table, int count, host::HostWin
         return lookup;
     for (int i = 0; i < 256; ++i) {
         if (i < count)
-            lookup[i] = host::MapColour(window, (static_cast<std::uint32_t>(table[i].rgbRed) << 16) |
-                                                    (static_cast<std::uint32_t>(table[i].rgbGreen) << 8) |
-                                                    table[i].rgbBlue);
+            lookup[i] =
+                host::MapColour(window, (static_cast<std::uint32_t>(table[i].rgbRed) << 16) |
+                                            (static_cast<std::uint32_t>(table[i].rgbGreen) << 8) | table[i].rgbBlue);
         else
             lookup[i] = host::MapColour(window, 0);
     }
@@ -66,8 +66,8 @@ void LookUpRow32(std::uint32_t* out, const BYTE* in, long long count, const std:
 using platform::DeviceContext;
 using platform::Kind;
 
-int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                         int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     auto* dc = platform::Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (!dc || !bits || !info)
@@ -103,9 +103,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
     const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
     const std::uint32_t* lookup = platform::ColourLookup(table, colourCount, target.hostWindow, surface.format);
     const auto* pixels = static_cast<const BYTE*>(bits);
-    auto sourceRow = [&](long long top) {
-        return pixels + stride * (bottomUp ? height - 1 - top : top);
-    };
+    auto sourceRow = [&](long long top) { return pixels + stride * (bottomUp ? height - 1 - top : top); };
 
     // Destination rectangle, clipped to the window, in 64 bits since the
     // caller's origin plus extent may not fit in a LONG; then every destination

@@ -13,33 +13,33 @@ namespace platform {
 namespace host {
 struct HostWindow;
 struct PixelBuffer;
-}
+} // namespace host
 
 enum class Kind { Palette, Brush, DeviceContext };
 
 struct GdiObject {
-    explicit GdiObject(Kind k) : kind(k) {}
+    explicit GdiObject(Kind k) : kind(k) { }
     Kind kind;
     bool stock = false;
 };
 
 struct Palette : GdiObject {
-    Palette() : GdiObject(Kind::Palette) {}
+    Palette() : GdiObject(Kind::Palette) { }
     std::vector<PALETTEENTRY> entries;
 };
 
 struct Brush : GdiObject {
-    Brush(COLORREF c, bool h) : GdiObject(Kind::Brush), colour(c), hollow(h) {}
+    Brush(COLORREF c, bool h) : GdiObject(Kind::Brush), colour(c), hollow(h) { }
     COLORREF colour;
     bool hollow;
 };
 
 struct DeviceContext : GdiObject {
-    DeviceContext() : GdiObject(Kind::DeviceContext) {}
+    DeviceContext() : GdiObject(Kind::DeviceContext) { }
     HWND window = nullptr; // null for the screen
     HGDIOBJ palette = nullptr;
     bool clipped = false;
-    RECT clip{};           // the window's client coordinates, when clipped
+    RECT clip{}; // the window's client coordinates, when clipped
 };
 
 // Whether a pointer is a live object of ours, and the object behind a handle
@@ -83,7 +83,9 @@ void EndDrawing(const Target& target, const RECT& drawn);
 inline void StorePixel(std::uint8_t* address, int bytesPerPixel, std::uint32_t value)
 {
     switch (bytesPerPixel) {
-    case 4: std::memcpy(address, &value, 4); break;
+    case 4:
+        std::memcpy(address, &value, 4);
+        break;
     case 2: {
         auto half = static_cast<std::uint16_t>(value);
         std::memcpy(address, &half, 2);
@@ -94,7 +96,9 @@ inline void StorePixel(std::uint8_t* address, int bytesPerPixel, std::uint32_t v
         address[1] = static_cast<std::uint8_t>(value >> 8);
         address[2] = static_cast<std::uint8_t>(value >> 16);
         break;
-    default: *address = static_cast<std::uint8_t>(value); break;
+    default:
+        *address = static_cast<std::uint8_t>(value);
+        break;
     }
 }
 

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // The library's exit code for a command line it cannot run (-1).
@@ -49,7 +48,7 @@ extern "C" void OnTerminationSignal(int signalNumber)
 
 int main(int argc, char** argv)
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
@@ -130,9 +129,9 @@ int main(int argc, char** argv)
         !platform::host::VideoReady()) {
         const char* display = Environment("DISPLAY");
         const char* wayland = Environment("WAYLAND_DISPLAY");
-        Say(std::string("no display: cannot open ") +
-            (display ? std::string("DISPLAY=") + display : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
-                                                                   : std::string("SDL's video driver")));
+        Say(std::string("no display: cannot open ") + (display   ? std::string("DISPLAY=") + display
+                                                       : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                                                 : std::string("SDL's video driver")));
     }
     platform::host::Shutdown();
     return result;

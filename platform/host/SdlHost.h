@@ -17,10 +17,10 @@ struct WaylandOutput;
 struct Output {
     SDL_Window* sdl = nullptr;
     WaylandOutput* wayland = nullptr; // when the pixels reach it through wl_shm buffers of our own
-    SDL_Rect area{};                 // the part of the pixels it shows
+    SDL_Rect area{};                  // the part of the pixels it shows
     SDL_Renderer* renderer = nullptr; // with `texture`, when the pixels reach it through a renderer
     SDL_Texture* texture = nullptr;
-    bool stale = true;               // the whole area still has to be sent
+    bool stale = true; // the whole area still has to be sent
 };
 
 struct HostWindow {
@@ -56,8 +56,8 @@ bool HasFocusElsewhere(HostWindow* window, Uint32 windowId);
 // when nothing could be shown yet.
 WaylandOutput* AttachWaylandBuffers(SDL_Window* window);
 void DetachWaylandBuffers(WaylandOutput* output);
-bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
-                    int count, bool whole);
+bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects, int count,
+                    bool whole);
 
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).

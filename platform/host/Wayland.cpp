@@ -23,9 +23,9 @@ struct WaylandOutput {
         wl_buffer* buffer = nullptr;
         std::uint8_t* pixels = nullptr;
         std::size_t size = 0;
-        bool busy = false;             // the compositor may still read it
-        std::vector<SDL_Rect> behind;  // changed since this buffer was last shown
-        bool stale = true;             // everything has to be copied
+        bool busy = false;            // the compositor may still read it
+        std::vector<SDL_Rect> behind; // changed since this buffer was last shown
+        bool stale = true;            // everything has to be copied
     };
     wl_display* display = nullptr;
     wl_surface* surface = nullptr;
@@ -47,7 +47,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     if (std::strcmp(interface, wl_shm_interface.name) == 0 && !output->shm)
         output->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
 }
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) { }
 const wl_registry_listener registryListener{OnGlobal, OnGlobalRemove};
 
 void OnRelease(void* data, wl_buffer*) { static_cast<WaylandOutput::Buffer*>(data)->busy = false; }
@@ -149,8 +149,8 @@ void DetachWaylandBuffers(WaylandOutput* output)
     delete output;
 }
 
-bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
-                    int count, bool whole)
+bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects, int count,
+                    bool whole)
 {
     if (!EnsureBuffers(output, area.w, area.h))
         return false;

@@ -95,8 +95,7 @@ bool EnsureTexture(Output& output)
 {
     if (output.texture) {
         int w = 0, h = 0;
-        if (SDL_QueryTexture(output.texture, nullptr, nullptr, &w, &h) == 0 && w == output.area.w &&
-            h == output.area.h)
+        if (SDL_QueryTexture(output.texture, nullptr, nullptr, &w, &h) == 0 && w == output.area.w && h == output.area.h)
             return true;
         SDL_DestroyTexture(output.texture);
     }
@@ -108,8 +107,8 @@ bool EnsureTexture(Output& output)
 
 SDL_Surface* MakeBuffer(int width, int height, Uint32 format)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
-                                                          SDL_BITSPERPIXEL(format), format);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), SDL_BITSPERPIXEL(format), format);
     if (surface) {
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
         SDL_FillRect(surface, nullptr, 0);
@@ -214,8 +213,7 @@ HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
 bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
 {
     SDL_Window* focus = SDL_GetKeyboardFocus();
-    return window && focus && SDL_GetWindowID(focus) != windowId &&
-           SDL_GetWindowData(focus, HostWindowKey) == window;
+    return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
 }
 
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
@@ -264,8 +262,8 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
                 continue;
             // The display's part of the window's pixels (a display may reach
             // beyond the window).
-            const SDL_Rect part{bounds.x - static_cast<int>(rect.left), bounds.y - static_cast<int>(rect.top),
-                                bounds.w, bounds.h};
+            const SDL_Rect part{bounds.x - static_cast<int>(rect.left), bounds.y - static_cast<int>(rect.top), bounds.w,
+                                bounds.h};
             const SDL_Rect pixels{0, 0, width, height};
             if (!SDL_IntersectRect(&part, &pixels, &output.area)) {
                 SDL_DestroyWindow(output.sdl);
@@ -495,8 +493,7 @@ void AddPendingRect(HostWindow* window, const RECT& rect)
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                                  [&](const SDL_Rect& old) {
                                      return old.x >= added.x && old.y >= added.y &&
-                                            old.x + old.w <= added.x + added.w &&
-                                            old.y + old.h <= added.y + added.h;
+                                            old.x + old.w <= added.x + added.w && old.y + old.h <= added.y + added.h;
                                  }),
                   pending.end());
     pending.push_back(added);

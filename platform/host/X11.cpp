@@ -149,8 +149,7 @@ bool ForeignWindowGeometry(unsigned long xid, RECT& client, RECT& screen)
         width = attributes.width;
         height = attributes.height;
         ::Window child = 0;
-        return XTranslateCoordinates(display, static_cast<::Window>(xid), attributes.root, 0, 0, &x, &y, &child) !=
-               0;
+        return XTranslateCoordinates(display, static_cast<::Window>(xid), attributes.root, 0, 0, &x, &y, &child) != 0;
     });
     if (!ok)
         return false;

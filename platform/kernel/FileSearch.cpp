@@ -166,7 +166,10 @@ UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT bytes)
 
 LONG WINAPI _llseek(HFILE file, LONG offset, int origin)
 {
-    int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : -1;
+    int whence = origin == FILE_BEGIN     ? SEEK_SET
+                 : origin == FILE_CURRENT ? SEEK_CUR
+                 : origin == FILE_END     ? SEEK_END
+                                          : -1;
     if (whence < 0)
         return HFILE_ERROR;
     off_t position = ::lseek(file, static_cast<off_t>(offset), whence);
@@ -175,7 +178,4 @@ LONG WINAPI _llseek(HFILE file, LONG offset, int origin)
     return static_cast<LONG>(position);
 }
 
-HFILE WINAPI _lclose(HFILE file)
-{
-    return ::close(file) == 0 ? 0 : HFILE_ERROR;
-}
+HFILE WINAPI _lclose(HFILE file) { return ::close(file) == 0 ? 0 : HFILE_ERROR; }

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sys/mman.h>
 #include <new>
+#include <sys/mman.h>
 #include <unordered_map>
 
 namespace {

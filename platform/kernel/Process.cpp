@@ -13,8 +13,8 @@ DWORD WINAPI GetTickCount()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     // Milliseconds, wrapping at 2^32 as on Windows.
-    unsigned long long milliseconds = static_cast<unsigned long long>(now.tv_sec) * 1000u +
-                                      static_cast<unsigned long long>(now.tv_nsec) / 1000000u;
+    unsigned long long milliseconds =
+        static_cast<unsigned long long>(now.tv_sec) * 1000u + static_cast<unsigned long long>(now.tv_nsec) / 1000000u;
     return static_cast<DWORD>(milliseconds);
 }
 
@@ -28,8 +28,7 @@ DWORD WINAPI GetVersion()
 void WINAPI Sleep(DWORD milliseconds)
 {
     timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) { }
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)

@@ -25,19 +25,16 @@ enum class LineKind { Blank, Comment, Section, Key, Other };
 
 // One line of the file: offsets into its bytes.
 struct ProfileLine {
-    std::size_t start;   // first byte
-    std::size_t end;     // end of the content, before the line ending
-    std::size_t next;    // first byte of the next line
+    std::size_t start; // first byte
+    std::size_t end;   // end of the content, before the line ending
+    std::size_t next;  // first byte of the next line
     LineKind kind;
     std::string_view name;  // section or key name, trimmed
     std::size_t valueStart; // key lines: the value, trimmed
     std::size_t valueEnd;
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text)
 {
@@ -93,10 +90,7 @@ public:
         return (newline > 0 && bytes[newline - 1] == '\r') ? "\r\n" : "\n";
     }
 
-    std::string EndingOf(const ProfileLine& line) const
-    {
-        return bytes.substr(line.end, line.next - line.end);
-    }
+    std::string EndingOf(const ProfileLine& line) const { return bytes.substr(line.end, line.next - line.end); }
 
     // Index of the section's header line, or lines.size().
     std::size_t FindSection(std::string_view section) const
@@ -428,8 +422,8 @@ std::vector<std::string> ListNames(LPCSTR section, LPCSTR fileName)
 
 } // namespace
 
-DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned,
-                                      DWORD size, LPCSTR fileName)
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                                      LPCSTR fileName)
 {
     if (!returned || size == 0)
         return 0;

@@ -44,10 +44,7 @@ struct ResourceEntry {
     DWORD size;
 };
 
-char16_t UpperAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
+char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 // Reads a type or name: an ordinal (0xFFFF and a word) or a zero-terminated
 // UTF-16 name; false when it runs past the header.
@@ -204,15 +201,9 @@ char moduleTag;
 
 } // namespace
 
-HINSTANCE ModuleInstance()
-{
-    return reinterpret_cast<HINSTANCE>(&moduleTag);
-}
+HINSTANCE ModuleInstance() { return reinterpret_cast<HINSTANCE>(&moduleTag); }
 
-bool IsProgramModule(HMODULE module)
-{
-    return module == nullptr || module == ModuleInstance();
-}
+bool IsProgramModule(HMODULE module) { return module == nullptr || module == ModuleInstance(); }
 
 ResourceBytes FindResourceBytes(LPCSTR type, LPCSTR name)
 {
@@ -335,10 +326,7 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource)
     return entry ? const_cast<unsigned char*>(entry->data) : nullptr;
 }
 
-LPVOID WINAPI LockResource(HGLOBAL resourceData)
-{
-    return resourceData;
-}
+LPVOID WINAPI LockResource(HGLOBAL resourceData) { return resourceData; }
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource)
 {

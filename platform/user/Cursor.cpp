@@ -5,7 +5,6 @@
 #include "platform/host/Host.h"
 #include "platform/win32.h"
 
-
 namespace {
 
 int cursorCount = 0;

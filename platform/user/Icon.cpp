@@ -10,9 +10,9 @@
 #include "platform/kernel/Resources.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <cstring>
 
 namespace platform {
 
@@ -63,8 +63,8 @@ bool DecodeIconImage(const unsigned char* data, std::size_t size, IconPixels& ic
     const int bitCount = header.U16At(14);
     const std::uint32_t compression = header.U32At(16);
     const std::uint32_t coloursUsed = header.U32At(32);
-    if (!header.Ok() || header.Size() < 40 || headerSize < 40 || headerSize > size || width <= 0 || width > 256 || doubledHeight <= 0 ||
-        doubledHeight > 512 || doubledHeight % 2 != 0 || compression != BI_RGB)
+    if (!header.Ok() || header.Size() < 40 || headerSize < 40 || headerSize > size || width <= 0 || width > 256 ||
+        doubledHeight <= 0 || doubledHeight > 512 || doubledHeight % 2 != 0 || compression != BI_RGB)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return false;

@@ -65,7 +65,7 @@ std::vector<Peer>& Peers()
 // A directory of this user's that no one else may enter; not a symbolic link.
 bool IsSafeDirectory(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
            (status.st_mode & 077) == 0;
 }
@@ -73,7 +73,7 @@ bool IsSafeDirectory(const std::string& path)
 // A socket of this user's.
 bool IsOwnSocket(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
 }
 
@@ -155,7 +155,7 @@ int Bind(const std::string& path)
 
 bool SameFile(const Listener& listener)
 {
-    struct stat status {};
+    struct stat status { };
     return lstat(listener.path.c_str(), &status) == 0 && status.st_dev == listener.device &&
            status.st_ino == listener.inode;
 }
@@ -229,7 +229,7 @@ bool AnnounceWindow(HWND window, const char* className)
     }
     if (fd < 0)
         return false;
-    struct stat status {};
+    struct stat status { };
     if (chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0 || lstat(path.c_str(), &status) != 0) {
         unlink(path.c_str());
         close(fd);

@@ -41,7 +41,7 @@ BOOL WINAPI PtInRect(const RECT* rect, POINT point)
     if (!rect)
         return FALSE;
     return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom ? TRUE
-                                                                                                             : FALSE;
+                                                                                                            : FALSE;
 }
 
 BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy)

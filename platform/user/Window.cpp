@@ -452,7 +452,8 @@ int WINAPI GetWindowTextA(HWND handle, LPSTR text, int maxCount)
     text[0] = '\0';
     if (!FindWindowRecord(handle))
         return 0;
-    return static_cast<int>(SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
 
 int WINAPI GetWindowTextW(HWND handle, LPWSTR text, int maxCount)

@@ -64,8 +64,8 @@ ATOM RegisterInternalClass(const char* className, WNDPROC procedure, HBRUSH back
 // (what GetWindowWord(GWW_ID) and GetDlgItem see). WS_CHILD is added to style.
 // WM_NCCREATE and WM_CREATE (with CREATESTRUCTA, lpCreateParams = param) are sent
 // before it returns. Null on failure.
-HWND CreateChildWindow(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect,
-                       int id, void* param = nullptr);
+HWND CreateChildWindow(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect, int id,
+                       void* param = nullptr);
 
 // True when the handle names a live window record of ours (not a foreign window).
 bool IsOwnWindow(HWND window);

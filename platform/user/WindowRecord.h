@@ -30,12 +30,12 @@ struct Window {
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;             // the parent of a child, the owner of a top-level window
-    unsigned long foreignParent = 0;   // the X11 id when the parent is a foreign window
-    std::vector<HWND> children;        // children and owned windows, in creation order
+    HWND parent = nullptr;           // the parent of a child, the owner of a top-level window
+    unsigned long foreignParent = 0; // the X11 id when the parent is a foreign window
+    std::vector<HWND> children;      // children and owned windows, in creation order
     int id = 0;
     std::string text;
-    RECT rect{};                       // parent's client coordinates (child) or screen coordinates
+    RECT rect{};                            // parent's client coordinates (child) or screen coordinates
     host::HostWindow* hostWindow = nullptr; // only on surface owners
     bool visible = false;
     bool enabled = true;
@@ -43,7 +43,7 @@ struct Window {
     bool active = false;
     bool needsPaint = false;
     bool needsErase = false;
-    RECT updateRect{};                 // client coordinates, valid while needsPaint
+    RECT updateRect{}; // client coordinates, valid while needsPaint
     void* data = nullptr;
 
     int Width() const { return rect.right - rect.left; }

@@ -18,10 +18,7 @@ inline constexpr int KeyIndex = 10;
 inline constexpr std::size_t FileHeaderSize = 14;
 inline constexpr std::size_t PixelOffsetInDib = 40 + 256 * 4;
 
-inline std::string ArtPath(const std::string& name)
-{
-    return std::string(RUVELIN_ART_DIR) + "/" + name;
-}
+inline std::string ArtPath(const std::string& name) { return std::string(RUVELIN_ART_DIR) + "/" + name; }
 
 inline std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
 {
@@ -86,10 +83,7 @@ struct Outline {
 // One sprite sheet as stored: a bitmap file around a packed DIB.
 class SheetFile {
 public:
-    explicit SheetFile(const std::string& name)
-        : bytes_(ReadWholeFile(ArtPath(name + ".bmp")))
-    {
-    }
+    explicit SheetFile(const std::string& name) : bytes_(ReadWholeFile(ArtPath(name + ".bmp"))) { }
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     std::uint32_t DibU16(std::size_t at) const { return U16At(bytes_, FileHeaderSize + at); }
@@ -101,8 +95,8 @@ public:
     // Whether the file holds every pixel a 64-wide sheet of its height needs.
     bool Complete() const
     {
-        return Height() > 0 && Height() % FrameSize == 0
-            && bytes_.size() >= FileHeaderSize + PixelOffsetInDib + std::size_t(Height()) * FrameSize;
+        return Height() > 0 && Height() % FrameSize == 0 &&
+               bytes_.size() >= FileHeaderSize + PixelOffsetInDib + std::size_t(Height()) * FrameSize;
     }
 
     // The colour table, 1024 bytes of blue, green, red, reserved.
@@ -111,7 +105,7 @@ public:
         if (bytes_.size() < FileHeaderSize + PixelOffsetInDib)
             return {};
         return std::vector<std::uint8_t>(bytes_.begin() + FileHeaderSize + 40,
-            bytes_.begin() + FileHeaderSize + PixelOffsetInDib);
+                                         bytes_.begin() + FileHeaderSize + PixelOffsetInDib);
     }
 
     // Pixel of a frame, rows counted from the top of the frame. Rows are

@@ -22,7 +22,8 @@ protected:
     // 4-bit pixel, rows counted from the top.
     int Pixel(int column, int row) const
     {
-        const std::size_t at = IconImageOffset + 40 + IconColourBytes + std::size_t(31 - row) * 16 + std::size_t(column / 2);
+        const std::size_t at =
+            IconImageOffset + 40 + IconColourBytes + std::size_t(31 - row) * 16 + std::size_t(column / 2);
         return column % 2 == 0 ? bytes[at] >> 4 : bytes[at] & 0x0F;
     }
 };
@@ -59,9 +60,9 @@ TEST_F(Icon, PaletteIsTheStandardSixteenColours)
 {
     ASSERT_EQ(bytes.size(), IconImageOffset + IconImageBytes);
     const std::uint8_t rgb[16][3] = {
-        { 0, 0, 0 }, { 128, 0, 0 }, { 0, 128, 0 }, { 128, 128, 0 }, { 0, 0, 128 }, { 128, 0, 128 },
-        { 0, 128, 128 }, { 192, 192, 192 }, { 128, 128, 128 }, { 255, 0, 0 }, { 0, 255, 0 },
-        { 255, 255, 0 }, { 0, 0, 255 }, { 255, 0, 255 }, { 0, 255, 255 }, { 255, 255, 255 },
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
     };
     for (int i = 0; i < 16; ++i) {
         const std::size_t at = IconImageOffset + 40 + std::size_t(i) * 4;
@@ -91,7 +92,7 @@ TEST_F(Icon, YellowStarShadedOliveLitWhiteOnBlack)
             used.insert(p);
             star += p != Black;
         }
-    EXPECT_EQ(used, (std::set<int> { Black, Olive, Yellow, White }));
+    EXPECT_EQ(used, (std::set<int>{Black, Olive, Yellow, White}));
     EXPECT_GT(star, 200);
     EXPECT_LT(star, 600);
     for (int i = 0; i < 32; ++i) {
@@ -119,8 +120,8 @@ TEST(ResourceScript, NamesTheThreeSheetsInJapanese)
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("#pragma code_page(65001)"), std::string::npos);
     EXPECT_NE(text.find("LANGUAGE 0x11, 0x01"), std::string::npos);
-    for (const char* line : { "SPPAT_R0 BITMAP \"SPPAT_R0.bmp\"", "SPPAT_R1 BITMAP \"SPPAT_R1.bmp\"",
-             "SPPAT_R2 BITMAP \"SPPAT_R2.bmp\"" })
+    for (const char* line :
+         {"SPPAT_R0 BITMAP \"SPPAT_R0.bmp\"", "SPPAT_R1 BITMAP \"SPPAT_R1.bmp\"", "SPPAT_R2 BITMAP \"SPPAT_R2.bmp\""})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(text.find("ICON"), std::string::npos) << "the icon belongs to the settings script";
 }

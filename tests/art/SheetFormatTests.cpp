@@ -21,14 +21,14 @@ struct SheetCase {
 void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
 const SheetCase SheetCount[] = {
-    { "SPPAT_R0", 2048, 32, 132136 },
-    { "SPPAT_R1", 384, 6, 25640 },
-    { "SPPAT_R2", 640, 10, 42024 },
+    {"SPPAT_R0", 2048, 32, 132136},
+    {"SPPAT_R1", 384, 6, 25640},
+    {"SPPAT_R2", 640, 10, 42024},
 };
 
 class SheetFormat : public ::testing::TestWithParam<SheetCase> {
 protected:
-    SheetFile sheet { GetParam().name };
+    SheetFile sheet{GetParam().name};
 };
 
 TEST_P(SheetFormat, FileHeaderFramesThePackedDib)
@@ -116,7 +116,7 @@ TEST_P(SheetFormat, EveryFrameShowsAStarWithLitAndShadedSides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetFormat, ::testing::ValuesIn(SheetCount),
-    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 struct Colour {
     int red, green, blue;
@@ -124,7 +124,7 @@ struct Colour {
 
 Colour EntryOf(const std::vector<std::uint8_t>& table, int i)
 {
-    return { table[std::size_t(i) * 4 + 2], table[std::size_t(i) * 4 + 1], table[std::size_t(i) * 4] };
+    return {table[std::size_t(i) * 4 + 2], table[std::size_t(i) * 4 + 1], table[std::size_t(i) * 4]};
 }
 
 TEST(SheetPalette, StaticColoursKeyAndFreeRoomAreAsListed)
@@ -132,10 +132,10 @@ TEST(SheetPalette, StaticColoursKeyAndFreeRoomAreAsListed)
     const auto table = SheetFile("SPPAT_R0").ColourTable();
     ASSERT_EQ(table.size(), 1024u);
     const Colour expected[20] = {
-        { 0, 0, 0 }, { 128, 0, 0 }, { 0, 128, 0 }, { 128, 128, 0 }, { 0, 0, 128 },
-        { 128, 0, 128 }, { 0, 128, 128 }, { 192, 192, 192 }, { 192, 220, 192 }, { 240, 200, 164 },
-        { 255, 251, 240 }, { 160, 160, 164 }, { 128, 128, 128 }, { 255, 0, 0 }, { 0, 255, 0 },
-        { 255, 255, 0 }, { 0, 0, 255 }, { 255, 0, 255 }, { 0, 255, 255 }, { 255, 255, 255 },
+        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {240, 200, 164},
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
     };
     for (int i = 0; i < 20; ++i) {
         const int index = i < 10 ? i : 236 + i;
@@ -168,7 +168,7 @@ TEST(SheetPalette, ElevenTo117Are107DistinctYellows)
         if (c.red < 186) {
             EXPECT_EQ(c.blue, 0) << "entry " << i;
         }
-        distinct.insert({ c.red, c.green, c.blue });
+        distinct.insert({c.red, c.green, c.blue});
     }
     EXPECT_EQ(distinct.size(), 107u);
 }

@@ -31,14 +31,14 @@ Box StarBox(const Outline& outline)
                 top = std::min(top, row);
                 bottom = std::max(bottom, row);
             }
-    return right < 0 ? Box {} : Box { right - left + 1, bottom - top + 1 };
+    return right < 0 ? Box{} : Box{right - left + 1, bottom - top + 1};
 }
 
 class Sheets : public ::testing::Test {
 protected:
-    SheetFile tumble { "SPPAT_R0" };
-    SheetFile spin { "SPPAT_R1" };
-    SheetFile turn { "SPPAT_R2" };
+    SheetFile tumble{"SPPAT_R0"};
+    SheetFile spin{"SPPAT_R1"};
+    SheetFile turn{"SPPAT_R2"};
 
     void SetUp() override
     {
@@ -192,7 +192,7 @@ TEST_F(Sheets, TumbleIsWideAndLowNearlyEdgeOn)
 {
     const Box face = StarBox(tumble.FrameOutline(0));
     EXPECT_GE(face.width, 56);
-    for (int k : { 8, 24 }) {
+    for (int k : {8, 24}) {
         const Box box = StarBox(tumble.FrameOutline(k));
         EXPECT_GE(box.width, 48) << "frame " << k;
         EXPECT_LE(box.height, 30) << "frame " << k;
@@ -238,8 +238,7 @@ struct LoopCase {
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
-class SheetLoop : public ::testing::TestWithParam<LoopCase> {
-};
+class SheetLoop : public ::testing::TestWithParam<LoopCase> { };
 
 // Played in a loop, one frame a tick, a sheet must not jump anywhere, from
 // its last frame to its first included: every step changes about as much
@@ -268,13 +267,13 @@ TEST_P(SheetLoop, StepsStayNearTheMedianStep)
 }
 
 const LoopCase Loops[] = {
-    { "SPPAT_R0", 2.5 },
-    { "SPPAT_R1", 1.5 }, // every step is the same 12-degree spin
-    { "SPPAT_R2", 2.5 },
+    {"SPPAT_R0", 2.5},
+    {"SPPAT_R1", 1.5}, // every step is the same 12-degree spin
+    {"SPPAT_R2", 2.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetLoop, ::testing::ValuesIn(Loops),
-    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ruvelin::art::test

@@ -78,8 +78,8 @@ int main(int argc, char** argv)
     windowClass.lpszClassName = "E2eParentWindow";
     if (!RegisterClassA(&windowClass))
         return 1;
-    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "e2e", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x,
-                                  y, width, height, NULL, NULL, windowClass.hInstance, NULL);
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "e2e", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
+                                  width, height, NULL, NULL, windowClass.hInstance, NULL);
     if (!window)
         return 1;
     UpdateWindow(window);

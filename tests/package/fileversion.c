@@ -37,8 +37,8 @@ int main(int argc, char** argv)
         printf("no translation\n");
         return 1;
     }
-    static const char* const names[] = { "ProductName", "ProductVersion", "FileVersion", "FileDescription",
-                                         "OriginalFilename", "CompanyName" };
+    static const char* const names[] = {"ProductName",     "ProductVersion",   "FileVersion",
+                                        "FileDescription", "OriginalFilename", "CompanyName"};
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
         char path[80];
         char* value = NULL;

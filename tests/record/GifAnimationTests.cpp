@@ -65,8 +65,8 @@ Decoded Decode(const std::string& path)
 class GifAnimationTest : public ::testing::Test {
 protected:
     std::string path = (std::filesystem::temp_directory_path() /
-                        ("record_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif"))
+                        ("record_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif"))
                            .string();
     void TearDown() override { std::remove(path.c_str()); }
 };
@@ -78,10 +78,10 @@ TEST_F(GifAnimationTest, FramesReadBackExactlyWithDelayAndLoop)
     Frame one = black;
     one[6] = 0xF0C020;
     one[7] = 0x102030;
-    Frame two = one;                     // a change in a corner only
+    Frame two = one; // a change in a corner only
     two[14] = 0xFFFFFF;
-    const Frame three = two;             // no change at all
-    Frame four(w * h, 0xF0C020);         // everything changes
+    const Frame three = two;     // no change at all
+    Frame four(w * h, 0xF0C020); // everything changes
     four[0] = 0x000000;
 
     record::GifAnimation animation(w, h, 4);

@@ -19,8 +19,8 @@ bool Parse(std::vector<const char*> arguments, record::RecordOptions& options)
 TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
 {
     record::RecordOptions options;
-    ASSERT_TRUE(Parse({"--size", "480x320", "--stars=24", "--seed", "4294967295", "--ticks=7", "--output", "a.gif"},
-                      options));
+    ASSERT_TRUE(
+        Parse({"--size", "480x320", "--stars=24", "--seed", "4294967295", "--ticks=7", "--output", "a.gif"}, options));
     EXPECT_EQ(options.width, 480);
     EXPECT_EQ(options.height, 320);
     EXPECT_EQ(options.stars, 24);
@@ -46,11 +46,10 @@ TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
 TEST(RecordOptionsTest, RefusesBadCommandLines)
 {
     const std::vector<std::vector<const char*>> bad = {
-        {"--size", "480"},     {"--size", "0x320"},   {"--size", "480x-1"}, {"--size", "16385x10"},
-        {"--size", "4x4x4"},   {"--stars", "0"},      {"--stars", "65"},    {"--stars", "1e1"},
-        {"--seed", "-1"},      {"--seed", "4294967296"}, {"--ticks", "0"},  {"--ticks", ""},
-        {"--output", ""},      {"--output"},          {"--bogus"},          {"stray"},
-        {"--version=1"},       {"-version"},
+        {"--size", "480"}, {"--size", "0x320"}, {"--size", "480x-1"}, {"--size", "16385x10"}, {"--size", "4x4x4"},
+        {"--stars", "0"},  {"--stars", "65"},   {"--stars", "1e1"},   {"--seed", "-1"},       {"--seed", "4294967296"},
+        {"--ticks", "0"},  {"--ticks", ""},     {"--output", ""},     {"--output"},           {"--bogus"},
+        {"stray"},         {"--version=1"},     {"-version"},
     };
     for (const auto& arguments : bad) {
         record::RecordOptions options;

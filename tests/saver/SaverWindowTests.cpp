@@ -34,10 +34,7 @@ protected:
     }
 };
 
-std::vector<StarMotion> Records()
-{
-    return std::vector<StarMotion>(StarMotions, StarMotions + StarCount);
-}
+std::vector<StarMotion> Records() { return std::vector<StarMotion>(StarMotions, StarMotions + StarCount); }
 
 bool SameRecords(const std::vector<StarMotion>& a, const std::vector<StarMotion>& b)
 {
@@ -179,7 +176,7 @@ struct ResizeCase {
 
 void PrintTo(const ResizeCase& resizeCase, std::ostream* out) { *out << resizeCase.name; }
 
-class SaverWindowResize : public SaverWindow, public ::testing::WithParamInterface<ResizeCase> {};
+class SaverWindowResize : public SaverWindow, public ::testing::WithParamInterface<ResizeCase> { };
 
 TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
 {
@@ -192,8 +189,8 @@ TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
         SendMessageA(window.Handle(), WM_TIMER, 1, 0);
 
     const std::uint32_t stateBefore = RandomState;
-    ASSERT_TRUE(SetWindowPos(window.Handle(), nullptr, 0, 0, newWidth, newHeight,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    ASSERT_TRUE(
+        SetWindowPos(window.Handle(), nullptr, 0, 0, newWidth, newHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     RECT client{};
     GetClientRect(window.Handle(), &client);
     ASSERT_EQ(client.right, newWidth);

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(StarCountProfile, SectionIsString1007)
-{
-    EXPECT_EQ(ProfileSection(), "Screen Saver.Ruvelin");
-}
+TEST(StarCountProfile, SectionIsString1007) { EXPECT_EQ(ProfileSection(), "Screen Saver.Ruvelin"); }
 
 TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
 {
@@ -15,8 +12,8 @@ TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
         const char* stored; // null: no key
         int expected;
     } cases[] = {
-        {nullptr, 10}, {"1", 1}, {"64", 64}, {"10", 10}, {"33", 33}, {"0", 16},
-        {"-5", 16},    {"65", 16}, {"1000", 16}, {"many", 16},
+        {nullptr, 10}, {"1", 1},   {"64", 64}, {"10", 10},   {"33", 33},
+        {"0", 16},     {"-5", 16}, {"65", 16}, {"1000", 16}, {"many", 16},
     };
     for (const auto& c : cases) {
         StoreEventFreq(c.stored);

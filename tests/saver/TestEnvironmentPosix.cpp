@@ -2,12 +2,6 @@
 
 #include <cstdlib>
 
-void SetTestEnvironment(const char* name, const char* value)
-{
-    setenv(name, value, 1);
-}
+void SetTestEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
-void UnsetTestEnvironment(const char* name)
-{
-    unsetenv(name);
-}
+void UnsetTestEnvironment(const char* name) { unsetenv(name); }

@@ -2,10 +2,7 @@
 
 #include <cstdlib>
 
-void SetTestEnvironment(const char* name, const char* value)
-{
-    _putenv_s(name, value);
-}
+void SetTestEnvironment(const char* name, const char* value) { _putenv_s(name, value); }
 
 void UnsetTestEnvironment(const char* name)
 {

@@ -36,7 +36,7 @@ Arguments Parse(const std::vector<const char*>& words)
     return ParseArguments(static_cast<int>(argv.size()) - 1, argv.data());
 }
 
-class ArgumentCases : public testing::TestWithParam<Case> {};
+class ArgumentCases : public testing::TestWithParam<Case> { };
 
 TEST_P(ArgumentCases, Outcome)
 {
@@ -58,31 +58,34 @@ TEST_P(ArgumentCases, Outcome)
 using L = Launch;
 using M = SaverMode;
 
-INSTANTIATE_TEST_SUITE_P(WindowsLines, ArgumentCases,
+INSTANTIATE_TEST_SUITE_P(
+    WindowsLines, ArgumentCases,
     testing::Values(
-        Case{{}, L::WindowsLine, "", M::ConfigureAlone},
-        Case{{"/s"}, L::WindowsLine, "/s", M::Run},
-        Case{{"-S"}, L::WindowsLine, "-S", M::Run},
-        Case{{"/save"}, L::WindowsLine, "/save", M::Run},
+        Case{{}, L::WindowsLine, "", M::ConfigureAlone}, Case{{"/s"}, L::WindowsLine, "/s", M::Run},
+        Case{{"-S"}, L::WindowsLine, "-S", M::Run}, Case{{"/save"}, L::WindowsLine, "/save", M::Run},
         Case{{"/c"}, L::WindowsLine, "/c", M::Configure},
         Case{{"-c:1234"}, L::WindowsLine, "-c:1234", M::Configure, 1234},
         Case{{"/p", "1234"}, L::WindowsLine, "/p 1234", M::Preview, 1234},
         Case{{"/p 1234"}, L::WindowsLine, "/p 1234", M::Preview, 1234},
         Case{{"-p1234"}, L::WindowsLine, "-p1234", M::Preview, 1234},
-        Case{{"/l:77"}, L::WindowsLine, "/l:77", M::Preview, 77},
-        Case{{"/p"}, L::WindowsLine, "/p", M::Preview, 0},
-        Case{{"/a"}, L::WindowsLine, "/a", M::ChangePassword},
-        Case{{"-"}, L::WindowsLine, "-", M::ConfigureAlone},
+        Case{{"/l:77"}, L::WindowsLine, "/l:77", M::Preview, 77}, Case{{"/p"}, L::WindowsLine, "/p", M::Preview, 0},
+        Case{{"/a"}, L::WindowsLine, "/a", M::ChangePassword}, Case{{"-"}, L::WindowsLine, "-", M::ConfigureAlone},
         Case{{"/s", "--count", "5"}, L::WindowsLine, "/s", M::Run, 0, std::nullopt, 5},
         Case{{"/p", "--count=7", "99"}, L::WindowsLine, "/p 99", M::Preview, 99, std::nullopt, 7},
         Case{{"/x"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "/x: not a mode of this program"},
-        Case{{"1234"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+        Case{{"1234"},
+             L::Bad,
+             "",
+             M::ConfigureAlone,
+             0,
+             std::nullopt,
+             std::nullopt,
              "1234: not a mode of this program"}));
 
-INSTANTIATE_TEST_SUITE_P(XScreenSaver, ArgumentCases,
+INSTANTIATE_TEST_SUITE_P(
+    XScreenSaver, ArgumentCases,
     testing::Values(
-        Case{{"--root"}, L::Root},
-        Case{{"-root"}, L::Root},
+        Case{{"--root"}, L::Root}, Case{{"-root"}, L::Root},
         Case{{"--root", "--count", "3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
         Case{{"--root", "-count", "3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
         Case{{"--root", "--count=3"}, L::Root, "", M::ConfigureAlone, 0, std::nullopt, 3},
@@ -108,34 +111,57 @@ INSTANTIATE_TEST_SUITE_P(XScreenSaver, ArgumentCases,
         Case{{"--root", "--fps", "--no-fps", "--install", "--noinstall", "--no-install", "--mono", "--sync",
               "--synchronous", "--no-sound", "--pair", "--iconic", "--reverse", "-rv"},
              L::Root},
-        Case{{"--root", "--visual", "TrueColor", "--delay", "20000", "-geometry", "640x480+10+20", "-fg", "red",
-              "--bg=black", "--foreground", "x", "--background", "y", "-xrm", "*a: b", "-name", "n", "-title", "t"},
+        Case{{"--root", "--visual",   "TrueColor",    "--delay", "20000",        "-geometry", "640x480+10+20", "-fg",
+              "red",    "--bg=black", "--foreground", "x",       "--background", "y",         "-xrm",          "*a: b",
+              "-name",  "n",          "-title",       "t"},
              L::Root},
         // A value is taken whatever it looks like.
-        Case{{"--visual", "--root"}, L::WindowsLine, "", M::ConfigureAlone},
-        Case{{"--help"}, L::Help},
-        Case{{"/s", "-help"}, L::Help},
-        Case{{"--version"}, L::Version}));
+        Case{{"--visual", "--root"}, L::WindowsLine, "", M::ConfigureAlone}, Case{{"--help"}, L::Help},
+        Case{{"/s", "-help"}, L::Help}, Case{{"--version"}, L::Version}));
 
-INSTANTIATE_TEST_SUITE_P(BadLines, ArgumentCases,
+INSTANTIATE_TEST_SUITE_P(
+    BadLines, ArgumentCases,
     testing::Values(
-        Case{{"--root", "--bogus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+        Case{{"--root", "--bogus"},
+             L::Bad,
+             "",
+             M::ConfigureAlone,
+             0,
+             std::nullopt,
+             std::nullopt,
              "unknown option --bogus"},
         Case{{"-save"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option -save"},
         Case{{"--window"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --window"},
         Case{{"--bogus=1"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bogus"},
         Case{{"--fps=1"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "--fps takes no value"},
-        Case{{"--root", "--count"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+        Case{{"--root", "--count"},
+             L::Bad,
+             "",
+             M::ConfigureAlone,
+             0,
+             std::nullopt,
+             std::nullopt,
              "--count needs a value"},
-        Case{{"--window-id"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
-             "--window-id needs a value"},
-        Case{{"--root", "/s"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+        Case{
+            {"--window-id"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "--window-id needs a value"},
+        Case{{"--root", "/s"},
+             L::Bad,
+             "",
+             M::ConfigureAlone,
+             0,
+             std::nullopt,
+             std::nullopt,
              "--root and /s: more than one mode"},
-        Case{{"/p", "5", "--window-id", "5"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
+        Case{{"/p", "5", "--window-id", "5"},
+             L::Bad,
+             "",
+             M::ConfigureAlone,
+             0,
+             std::nullopt,
+             std::nullopt,
              "/p and --window-id: more than one mode"},
         // The reason stays one line whatever the arguments hold.
-        Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt,
-             "unknown option --bo?gus"}));
+        Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bo?gus"}));
 
 TEST(Arguments, DisplayOptionIsKept)
 {
@@ -152,8 +178,8 @@ TEST(Arguments, DisplayComesFromTheEnvironmentOrTheDummyDriverByName)
         const char* driver;
         bool available;
     } cases[] = {
-        {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true}, {"", "", nullptr, false},
-        {nullptr, nullptr, nullptr, false}, {nullptr, nullptr, "dummy", true},     {nullptr, nullptr, "DUMMY", true},
+        {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true},  {"", "", nullptr, false},
+        {nullptr, nullptr, nullptr, false}, {nullptr, nullptr, "dummy", true},      {nullptr, nullptr, "DUMMY", true},
         {nullptr, nullptr, "x11", false},   {nullptr, nullptr, "offscreen", false}, {nullptr, nullptr, "dummy2", false},
     };
     for (const auto& c : cases)
@@ -176,9 +202,10 @@ TEST(Arguments, ModesThatOpenWindowsNeedADisplay)
 TEST(Arguments, UsageNamesEveryModeAndOption)
 {
     const std::string usage = UsageText();
-    for (const char* word : {"/s", "/c", "/p ID", "/l ID", "/a", "--root", "--window-id ID", "--count N", "--display",
-                             "--help", "--version", "--fps", "--visual", "--delay", "--geometry", "--mono", "--sync",
-                             "--no-sound", "--install", "Exit status"})
+    for (const char* word :
+         {"/s",         "/c",        "/p ID",  "/l ID",      "/a",        "--root",     "--window-id ID",
+          "--count N",  "--display", "--help", "--version",  "--fps",     "--visual",   "--delay",
+          "--geometry", "--mono",    "--sync", "--no-sound", "--install", "Exit status"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(UsageLine().find('\n'), std::string::npos);
 }

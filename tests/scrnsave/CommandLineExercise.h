@@ -64,8 +64,9 @@ inline std::vector<std::string> SplitArguments(const std::string& input)
 
 inline bool SameArguments(const Arguments& a, const Arguments& b)
 {
-    return a.launch == b.launch && a.line == b.line && a.mode == b.mode && a.handle == b.handle && a.windowId == b.windowId &&
-           a.windowText == b.windowText && a.count == b.count && a.display == b.display && a.error == b.error;
+    return a.launch == b.launch && a.line == b.line && a.mode == b.mode && a.handle == b.handle &&
+           a.windowId == b.windowId && a.windowText == b.windowText && a.count == b.count && a.display == b.display &&
+           a.error == b.error;
 }
 
 // The Linux argv: every outcome is whole (a bad line has a one-line reason of

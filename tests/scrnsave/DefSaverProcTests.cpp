@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 constexpr char TestSaverClass[] = "ScrnsaveTestSaver";
@@ -47,8 +46,8 @@ protected:
             window_ = CreateWindowExA(0, TestSaverClass, "", WS_CHILD, 0, 0, 200, 150, parent_, nullptr,
                                       GetModuleHandleA(nullptr), nullptr);
         } else {
-            window_ = CreateWindowExA(WS_EX_TOPMOST, TestSaverClass, "", WS_POPUP, 0, 0, 320, 240, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+            window_ = CreateWindowExA(WS_EX_TOPMOST, TestSaverClass, "", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
         }
         ASSERT_NE(window_, nullptr);
     }
@@ -117,7 +116,7 @@ const Input inputs[] = {
     {"Timer", WM_TIMER, 1, false},
 };
 
-class SaverInput : public SaverWindow {};
+class SaverInput : public SaverWindow { };
 
 TEST_P(SaverInput, ClosesFullScreenOnlyOnInputGoingDown)
 {
@@ -137,8 +136,8 @@ struct Move {
 TEST_P(SaverInput, ClosesFullScreenOnMouseMovedMoreThanFourPixels)
 {
     const Move moves[] = {
-        {0, 0, false},  {4, 0, false}, {0, -4, false}, {2, 2, false},  {-3, 1, false},
-        {5, 0, true},   {0, 5, true},  {3, 2, true},   {-3, -2, true}, {-100, 40, true},
+        {0, 0, false}, {4, 0, false}, {0, -4, false}, {2, 2, false},  {-3, 1, false},
+        {5, 0, true},  {0, 5, true},  {3, 2, true},   {-3, -2, true}, {-100, 40, true},
     };
     for (const Move& move : moves) {
         SCOPED_TRACE(testing::Message() << "dx " << move.dx << " dy " << move.dy);

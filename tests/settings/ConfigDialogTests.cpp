@@ -78,9 +78,12 @@ Observation ObserveDialog(HWND dialog)
 LPARAM SenderHandle(HWND dialog, Sender sender)
 {
     switch (sender) {
-    case Sender::ScrollBar: return reinterpret_cast<LPARAM>(GetDlgItem(dialog, ScrollBarId));
-    case Sender::CountStatic: return reinterpret_cast<LPARAM>(GetDlgItem(dialog, CountId));
-    case Sender::None: return 0;
+    case Sender::ScrollBar:
+        return reinterpret_cast<LPARAM>(GetDlgItem(dialog, ScrollBarId));
+    case Sender::CountStatic:
+        return reinterpret_cast<LPARAM>(GetDlgItem(dialog, CountId));
+    case Sender::None:
+        return 0;
     }
     return 0;
 }
@@ -145,7 +148,7 @@ void PrintTo(const OpeningCase& openingCase, std::ostream* out)
          << openingCase.shown;
 }
 
-class OpeningCount : public ConfigDialogTest, public testing::WithParamInterface<OpeningCase> {};
+class OpeningCount : public ConfigDialogTest, public testing::WithParamInterface<OpeningCase> { };
 
 TEST_P(OpeningCount, ShowsTheStoredCountInTheTextAndOnTheThumb)
 {
@@ -177,7 +180,7 @@ struct ScrollCase {
 
 void PrintTo(const ScrollCase& scrollCase, std::ostream* out) { *out << scrollCase.name; }
 
-class ScrollActions : public ConfigDialogTest, public testing::WithParamInterface<ScrollCase> {};
+class ScrollActions : public ConfigDialogTest, public testing::WithParamInterface<ScrollCase> { };
 
 TEST_P(ScrollActions, CountTextAndThumbFollowEveryAction)
 {
@@ -203,37 +206,37 @@ TEST_P(ScrollActions, CountTextAndThumbFollowEveryAction)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ScrollActions,
-    testing::Values(
-        ScrollCase{"LinesAndPagesMoveByOne",
-                   "10",
-                   {Scroll(SB_LINERIGHT), Scroll(SB_PAGERIGHT), Scroll(SB_LINELEFT), Scroll(SB_PAGELEFT),
-                    Scroll(SB_PAGELEFT), Scroll(SB_ENDSCROLL)},
-                   {11, 12, 11, 10, 9, 9}},
-        ScrollCase{"LeftStopsAtOne",
-                   "1",
-                   {Scroll(SB_LINELEFT), Scroll(SB_ENDSCROLL), Scroll(SB_PAGELEFT), Scroll(SB_ENDSCROLL)},
-                   {1, 1, 1, 1}},
-        ScrollCase{"RightStopsAtSixtyFour",
-                   "64",
-                   {Scroll(SB_LINERIGHT), Scroll(SB_ENDSCROLL), Scroll(SB_PAGERIGHT), Scroll(SB_ENDSCROLL)},
-                   {64, 64, 64, 64}},
-        ScrollCase{"ThumbReleaseKeepsTheTrackedCount",
-                   "10",
-                   {Scroll(SB_THUMBTRACK, 30), Scroll(SB_THUMBTRACK, 64), Scroll(SB_THUMBPOSITION, 5),
-                    Scroll(SB_ENDSCROLL)},
-                   {30, 64, 64, 64}},
-        ScrollCase{"TopBottomAndUnknownCodesChangeNothing",
-                   "20",
-                   {Scroll(SB_TOP), Scroll(SB_BOTTOM), Scroll(9), Scroll(0x7FFF)},
-                   {20, 20, 20, 20}}),
+    testing::Values(ScrollCase{"LinesAndPagesMoveByOne",
+                               "10",
+                               {Scroll(SB_LINERIGHT), Scroll(SB_PAGERIGHT), Scroll(SB_LINELEFT), Scroll(SB_PAGELEFT),
+                                Scroll(SB_PAGELEFT), Scroll(SB_ENDSCROLL)},
+                               {11, 12, 11, 10, 9, 9}},
+                    ScrollCase{"LeftStopsAtOne",
+                               "1",
+                               {Scroll(SB_LINELEFT), Scroll(SB_ENDSCROLL), Scroll(SB_PAGELEFT), Scroll(SB_ENDSCROLL)},
+                               {1, 1, 1, 1}},
+                    ScrollCase{"RightStopsAtSixtyFour",
+                               "64",
+                               {Scroll(SB_LINERIGHT), Scroll(SB_ENDSCROLL), Scroll(SB_PAGERIGHT), Scroll(SB_ENDSCROLL)},
+                               {64, 64, 64, 64}},
+                    ScrollCase{"ThumbReleaseKeepsTheTrackedCount",
+                               "10",
+                               {Scroll(SB_THUMBTRACK, 30), Scroll(SB_THUMBTRACK, 64), Scroll(SB_THUMBPOSITION, 5),
+                                Scroll(SB_ENDSCROLL)},
+                               {30, 64, 64, 64}},
+                    ScrollCase{"TopBottomAndUnknownCodesChangeNothing",
+                               "20",
+                               {Scroll(SB_TOP), Scroll(SB_BOTTOM), Scroll(9), Scroll(0x7FFF)},
+                               {20, 20, 20, 20}}),
     [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigDialogTest, ScrollMessagesFromOtherSendersChangeAndUpdateNothing)
 {
     profile.Store("20");
-    const DialogRun run = RunDialog({Step{DefaceCountMessage, 0}, Scroll(SB_LINERIGHT, 0, Sender::CountStatic),
-                               Scroll(SB_THUMBTRACK, 50, Sender::CountStatic), Scroll(SB_PAGELEFT, 0, Sender::None),
-                               Observe(), Scroll(SB_LINERIGHT), Observe(), Close()});
+    const DialogRun run =
+        RunDialog({Step{DefaceCountMessage, 0}, Scroll(SB_LINERIGHT, 0, Sender::CountStatic),
+                   Scroll(SB_THUMBTRACK, 50, Sender::CountStatic), Scroll(SB_PAGELEFT, 0, Sender::None), Observe(),
+                   Scroll(SB_LINERIGHT), Observe(), Close()});
     ASSERT_EQ(run.observations.size(), 3u);
     EXPECT_EQ(run.observations[1].text, "x");
     EXPECT_EQ(run.observations[1].thumb, 20);
@@ -251,7 +254,7 @@ struct ClosingCase {
 
 void PrintTo(const ClosingCase& closingCase, std::ostream* out) { *out << closingCase.name; }
 
-class Closing : public ConfigDialogTest, public testing::WithParamInterface<ClosingCase> {};
+class Closing : public ConfigDialogTest, public testing::WithParamInterface<ClosingCase> { };
 
 TEST_P(Closing, EndsWithResultOneAndWritesOnlyForOkAndEscape)
 {

@@ -3,10 +3,10 @@
 // needs real input for these; the end-to-end tests cover it there.
 #include "support/ScratchProfile.h"
 
-#include "platform/user/dialog/DialogFont.h"
-#include "platform/user/dialog/DialogTemplate.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
+#include "platform/user/dialog/DialogFont.h"
+#include "platform/user/dialog/DialogTemplate.h"
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "scrnsave/ScreenSaver.h"
@@ -35,8 +35,8 @@ struct Scroll {
 
 // One run of dialog 2003 with ConfigDialogProc behind a recording procedure.
 struct LayerRun {
-    std::function<void(HWND)> start;           // on WM_INITDIALOG, after ConfigDialogProc
-    std::function<void(HWND)> look;            // once everything is painted
+    std::function<void(HWND)> start; // on WM_INITDIALOG, after ConfigDialogProc
+    std::function<void(HWND)> look;  // once everything is painted
     std::function<void(HWND, const Scroll&)> onScroll;
     std::vector<Scroll> scrolls;
     INT_PTR result = 0;
@@ -144,7 +144,7 @@ struct ClickCase {
     int count;
 };
 
-class ScrollBarClicks : public DialogLayerTest, public testing::WithParamInterface<ClickCase> {};
+class ScrollBarClicks : public DialogLayerTest, public testing::WithParamInterface<ClickCase> { };
 
 TEST_P(ScrollBarClicks, SendTheirCodeThenEndScroll)
 {
@@ -236,12 +236,9 @@ struct DragCase {
     int move;
 };
 
-void PrintTo(const DragCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 
-class ThumbDrags : public DialogLayerTest, public testing::WithParamInterface<DragCase> {};
+class ThumbDrags : public DialogLayerTest, public testing::WithParamInterface<DragCase> { };
 
 TEST_P(ThumbDrags, TheCountFollowsThePointerFromWhereTheThumbWasGrabbed)
 {
@@ -284,7 +281,7 @@ struct ButtonCase {
     bool pressed;
 };
 
-class OkButton : public DialogLayerTest, public testing::WithParamInterface<ButtonCase> {};
+class OkButton : public DialogLayerTest, public testing::WithParamInterface<ButtonCase> { };
 
 TEST_P(OkButton, ClickOrSpaceSendsOkAndOnlyThen)
 {
@@ -300,37 +297,36 @@ TEST_P(OkButton, ClickOrSpaceSendsOkAndOnlyThen)
     EXPECT_EQ(profile.Stored(), GetParam().pressed ? "11" : "10");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, OkButton,
-    testing::Values(ButtonCase{"Click",
-                               [](HWND dialog) {
-                                   const RECT ok = ControlRect(dialog, IDOK);
-                                   Post(dialog, WM_LBUTTONDOWN, ok.left + 5, ok.top + 5);
-                                   Post(dialog, WM_LBUTTONUP, ok.left + 6, ok.top + 6);
-                               },
-                               true},
-                    ButtonCase{"ReleasedOutside",
-                               [](HWND dialog) {
-                                   const RECT ok = ControlRect(dialog, IDOK);
-                                   Post(dialog, WM_LBUTTONDOWN, ok.left + 5, ok.top + 5);
-                                   Post(dialog, WM_MOUSEMOVE, ok.right + 10, ok.top + 5);
-                                   Post(dialog, WM_LBUTTONUP, ok.right + 10, ok.top + 5);
-                               },
-                               false},
-                    ButtonCase{"Space",
-                               [](HWND dialog) {
-                                   PostMessageA(dialog, WM_KEYDOWN, VK_SPACE, 0);
-                                   PostMessageA(dialog, WM_KEYUP, VK_SPACE, 0);
-                               },
-                               true},
-                    ButtonCase{"TabThenSpace",
-                               [](HWND dialog) {
-                                   PostMessageA(dialog, WM_KEYDOWN, VK_TAB, 0);
-                                   PostMessageA(dialog, WM_KEYDOWN, VK_SPACE, 0);
-                                   PostMessageA(dialog, WM_KEYUP, VK_SPACE, 0);
-                               },
-                               true}),
-    [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, OkButton,
+                         testing::Values(ButtonCase{"Click",
+                                                    [](HWND dialog) {
+                                                        const RECT ok = ControlRect(dialog, IDOK);
+                                                        Post(dialog, WM_LBUTTONDOWN, ok.left + 5, ok.top + 5);
+                                                        Post(dialog, WM_LBUTTONUP, ok.left + 6, ok.top + 6);
+                                                    },
+                                                    true},
+                                         ButtonCase{"ReleasedOutside",
+                                                    [](HWND dialog) {
+                                                        const RECT ok = ControlRect(dialog, IDOK);
+                                                        Post(dialog, WM_LBUTTONDOWN, ok.left + 5, ok.top + 5);
+                                                        Post(dialog, WM_MOUSEMOVE, ok.right + 10, ok.top + 5);
+                                                        Post(dialog, WM_LBUTTONUP, ok.right + 10, ok.top + 5);
+                                                    },
+                                                    false},
+                                         ButtonCase{"Space",
+                                                    [](HWND dialog) {
+                                                        PostMessageA(dialog, WM_KEYDOWN, VK_SPACE, 0);
+                                                        PostMessageA(dialog, WM_KEYUP, VK_SPACE, 0);
+                                                    },
+                                                    true},
+                                         ButtonCase{"TabThenSpace",
+                                                    [](HWND dialog) {
+                                                        PostMessageA(dialog, WM_KEYDOWN, VK_TAB, 0);
+                                                        PostMessageA(dialog, WM_KEYDOWN, VK_SPACE, 0);
+                                                        PostMessageA(dialog, WM_KEYUP, VK_SPACE, 0);
+                                                    },
+                                                    true}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogLayerTest, TheCloseBoxClosesWithoutWriting)
 {
@@ -347,10 +343,7 @@ TEST_F(DialogLayerTest, TheCloseBoxClosesWithoutWriting)
 
 // ---- layout and look ---------------------------------------------------------------
 
-int Units(int value, int base, int divisor)
-{
-    return (value * base + divisor / 2) / divisor;
-}
+int Units(int value, int base, int divisor) { return (value * base + divisor / 2) / divisor; }
 
 TEST_F(DialogLayerTest, ControlsSitWhereTheirDialogUnitsSay)
 {
@@ -372,8 +365,8 @@ TEST_F(DialogLayerTest, ControlsSitWhereTheirDialogUnitsSay)
     std::vector<std::pair<Placed, RECT>> placed;
     run.start = [&](HWND dialog) {
         GetClientRect(dialog, &client);
-        for (const Placed& control : {Placed{104, 12, 44, 74, 8}, Placed{105, 90, 44, 13, 8},
-                                      Placed{IDOK, 38, 81, 32, 17}})
+        for (const Placed& control :
+             {Placed{104, 12, 44, 74, 8}, Placed{105, 90, 44, 13, 8}, Placed{IDOK, 38, 81, 32, 17}})
             placed.emplace_back(control, ControlRect(dialog, control.id));
         PostMessageA(dialog, WM_CLOSE, 0, 0);
     };

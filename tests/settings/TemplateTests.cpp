@@ -28,7 +28,7 @@ Resource Find(LPCSTR type, int id)
 // Little-endian fields of a resource, failing the test instead of reading past its end.
 class Fields {
 public:
-    explicit Fields(Resource resource) : resource_(resource) {}
+    explicit Fields(Resource resource) : resource_(resource) { }
 
     WORD Word()
     {
@@ -109,16 +109,16 @@ TEST(DialogTemplateTest, HeaderMatchesTheTable)
     const Resource dialog = Find(RT_DIALOG, ConfigDialogId);
     ASSERT_NE(dialog.data, nullptr);
     Fields fields(dialog);
-    EXPECT_EQ(fields.Dword(), static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
-                                                 DS_SETFONT));
+    EXPECT_EQ(fields.Dword(),
+              static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT));
     EXPECT_EQ(fields.Dword(), 0u); // extended style
     EXPECT_EQ(fields.Word(), 10);  // controls
     EXPECT_EQ(fields.Short(), 18);
     EXPECT_EQ(fields.Short(), 18);
     EXPECT_EQ(fields.Short(), 107);
     EXPECT_EQ(fields.Short(), 99);
-    EXPECT_EQ(fields.Word(), 0);   // no menu
-    EXPECT_EQ(fields.Word(), 0);   // the standard dialog class
+    EXPECT_EQ(fields.Word(), 0); // no menu
+    EXPECT_EQ(fields.Word(), 0); // the standard dialog class
     EXPECT_EQ(fields.String(), u"設定");
     EXPECT_EQ(fields.Word(), 9);
     EXPECT_EQ(fields.String(), u"ＭＳ Ｐゴシック");

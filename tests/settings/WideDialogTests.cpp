@@ -16,7 +16,7 @@ namespace {
 
 struct WideTexts {
     std::u16string caption;
-    std::u16string shortCaption; // read into a buffer of two units
+    std::u16string shortCaption;          // read into a buffer of two units
     std::vector<std::u16string> controls; // in the order of the window list
 };
 
@@ -53,8 +53,7 @@ TEST(WideDialog, CaptionAndStaticTextsAreTheTemplatesUnicode)
     testsupport::ScratchProfile profile;
     WideTexts texts;
     seen = &texts;
-    const INT_PTR result =
-        DialogBoxParamW(SaverInstance, MAKEINTRESOURCEW(ConfigDialogId), nullptr, ReadingProc, 0);
+    const INT_PTR result = DialogBoxParamW(SaverInstance, MAKEINTRESOURCEW(ConfigDialogId), nullptr, ReadingProc, 0);
     seen = nullptr;
     ASSERT_EQ(result, 1);
     EXPECT_EQ(texts.caption, u"設定");

@@ -27,27 +27,21 @@ struct FileShape {
     std::int32_t height = 10; // negative: stored top row first
     WORD bitCount = 8;
     DWORD compression = BI_RGB;
-    DWORD clrUsed = 0;       // as written in the header
-    int colours = 256;       // colour entries written
-    DWORD sizeImage = 0;     // as written in the header
-    std::uint32_t gap = 0;   // bytes between the colour table and the pixels
-    std::int64_t keep = -1;  // the file is cut to this many bytes
+    DWORD clrUsed = 0;      // as written in the header
+    int colours = 256;      // colour entries written
+    DWORD sizeImage = 0;    // as written in the header
+    std::uint32_t gap = 0;  // bytes between the colour table and the pixels
+    std::int64_t keep = -1; // the file is cut to this many bytes
 };
 
-inline BYTE PixelPattern(std::int64_t x, std::int64_t y)
-{
-    return static_cast<BYTE>((x * 7 + y * 13) % 251 + 1);
-}
+inline BYTE PixelPattern(std::int64_t x, std::int64_t y) { return static_cast<BYTE>((x * 7 + y * 13) % 251 + 1); }
 
 inline RGBQUAD ColourPattern(int index)
 {
     return RGBQUAD{static_cast<BYTE>(index), static_cast<BYTE>(255 - index), static_cast<BYTE>(index ^ 0x5A), 0};
 }
 
-inline std::int64_t StrideOf(std::int64_t width)
-{
-    return (width + 3) & ~std::int64_t{3};
-}
+inline std::int64_t StrideOf(std::int64_t width) { return (width + 3) & ~std::int64_t{3}; }
 
 // Position of pixel (x, y) in the pixel data as the file stores it.
 inline std::int64_t StreamIndex(const FileShape& shape, std::int64_t x, std::int64_t y)

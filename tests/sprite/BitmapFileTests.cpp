@@ -25,14 +25,11 @@ struct FileCase {
     std::int32_t width = 0;
     std::int32_t height = 0;
     DWORD sizeImage = 0;
-    int fileColours = 0;            // entries taken from the file; the rest are black
-    std::int64_t pixelBytes = -1;   // pixel bytes the file holds; -1: all of them
+    int fileColours = 0;          // entries taken from the file; the rest are black
+    std::int64_t pixelBytes = -1; // pixel bytes the file holds; -1: all of them
 };
 
-void PrintTo(const FileCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 FileShape With(void (*change)(FileShape&))
 {
@@ -46,32 +43,84 @@ const FileCase FileCases[] = {
     {"NoFileHeader", With([](FileShape& s) { s.fileHeader = false; }), true, 61, 10, 640, 256},
     {"OffBitsZero", With([](FileShape& s) { s.offBitsGiven = false; }), true, 61, 10, 640, 256},
     {"OffBitsPastGap", With([](FileShape& s) { s.gap = 12; }), true, 61, 10, 640, 256},
-    {"CoreHeader256Triples", With([](FileShape& s) { s.header = Header::Core; s.gap = 6; }), true, 61, 10, 640, 256},
-    {"CoreHeaderNoFileHeader", With([](FileShape& s) { s.header = Header::Core; s.fileHeader = false; }), true, 61, 10,
-     640, 256},
+    {"CoreHeader256Triples", With([](FileShape& s) {
+         s.header = Header::Core;
+         s.gap = 6;
+     }),
+     true, 61, 10, 640, 256},
+    {"CoreHeaderNoFileHeader", With([](FileShape& s) {
+         s.header = Header::Core;
+         s.fileHeader = false;
+     }),
+     true, 61, 10, 640, 256},
     {"LongerInfoHeader", With([](FileShape& s) { s.header = Header::V5; }), true, 61, 10, 640, 256},
     {"SizeImageGiven", With([](FileShape& s) { s.sizeImage = 640; }), true, 61, 10, 640, 256},
-    {"SixteenColours", With([](FileShape& s) { s.clrUsed = 16; s.colours = 16; }), true, 61, 10, 640, 16},
+    {"SixteenColours", With([](FileShape& s) {
+         s.clrUsed = 16;
+         s.colours = 16;
+     }),
+     true, 61, 10, 640, 16},
     {"TopDown", With([](FileShape& s) { s.height = -10; }), true, 61, 10, 640, 256},
-    {"TopDownSixteenColoursNoFileHeader",
-     With([](FileShape& s) { s.height = -10; s.clrUsed = 16; s.colours = 16; s.fileHeader = false; }), true, 61, 10,
-     640, 16},
+    {"TopDownSixteenColoursNoFileHeader", With([](FileShape& s) {
+         s.height = -10;
+         s.clrUsed = 16;
+         s.colours = 16;
+         s.fileHeader = false;
+     }),
+     true, 61, 10, 640, 16},
     {"ShortPixelData", With([](FileShape& s) { s.keep = 14 + 40 + 1024 + 540; }), true, 61, 10, 640, 256, 540},
-    {"ShortColourTable", With([](FileShape& s) { s.width = 4; s.height = 4; s.keep = 14 + 40 + 4 * 100; }), true, 4, 4,
-     16, 100, 0},
-    {"FewerThan40Bytes", With([](FileShape& s) { s.fileHeader = false; s.keep = 39; }), false},
+    {"ShortColourTable", With([](FileShape& s) {
+         s.width = 4;
+         s.height = 4;
+         s.keep = 14 + 40 + 4 * 100;
+     }),
+     true, 4, 4, 16, 100, 0},
+    {"FewerThan40Bytes", With([](FileShape& s) {
+         s.fileHeader = false;
+         s.keep = 39;
+     }),
+     false},
     {"BMFewerThan54Bytes", With([](FileShape& s) { s.keep = 53; }), false},
     {"EmptyFile", With([](FileShape& s) { s.keep = 0; }), false},
-    {"Depth24", With([](FileShape& s) { s.bitCount = 24; s.colours = 0; }), false},
-    {"Depth4", With([](FileShape& s) { s.bitCount = 4; s.colours = 16; }), false},
+    {"Depth24", With([](FileShape& s) {
+         s.bitCount = 24;
+         s.colours = 0;
+     }),
+     false},
+    {"Depth4", With([](FileShape& s) {
+         s.bitCount = 4;
+         s.colours = 16;
+     }),
+     false},
     {"Rle8", With([](FileShape& s) { s.compression = BI_RLE8; }), false},
-    {"Rle4", With([](FileShape& s) { s.bitCount = 4; s.colours = 16; s.compression = BI_RLE4; }), false},
+    {"Rle4", With([](FileShape& s) {
+         s.bitCount = 4;
+         s.colours = 16;
+         s.compression = BI_RLE4;
+     }),
+     false},
     {"SizeImageBeyondFile", With([](FileShape& s) { s.sizeImage = 0x7FFFFFF0; }), false},
     {"SizeImageHuge", With([](FileShape& s) { s.sizeImage = 0xFFFFFFFF; }), false},
-    {"RowsBeyondFile", With([](FileShape& s) { s.width = 30000; s.height = 30000; }), false},
-    {"RowsOverflow", With([](FileShape& s) { s.width = INT_MAX; s.height = INT_MAX; }), false},
-    {"TopDownRowsOverflow", With([](FileShape& s) { s.width = INT_MAX; s.height = INT_MIN; }), false},
-    {"CoreRowsBeyondFile", With([](FileShape& s) { s.header = Header::Core; s.width = 65535; s.height = 65535; }),
+    {"RowsBeyondFile", With([](FileShape& s) {
+         s.width = 30000;
+         s.height = 30000;
+     }),
+     false},
+    {"RowsOverflow", With([](FileShape& s) {
+         s.width = INT_MAX;
+         s.height = INT_MAX;
+     }),
+     false},
+    {"TopDownRowsOverflow", With([](FileShape& s) {
+         s.width = INT_MAX;
+         s.height = INT_MIN;
+     }),
+     false},
+    {"CoreRowsBeyondFile", With([](FileShape& s) {
+         s.header = Header::Core;
+         s.width = 65535;
+         s.height = 65535;
+     }),
      false},
     {"NegativeWidth", With([](FileShape& s) { s.width = -61; }), false},
     {"ZeroHeight", With([](FileShape& s) { s.height = 0; }), false},

@@ -9,10 +9,7 @@
 
 namespace {
 
-BYTE Pattern(int x, int y)
-{
-    return static_cast<BYTE>(x * 7 + y * 13 + 1);
-}
+BYTE Pattern(int x, int y) { return static_cast<BYTE>(x * 7 + y * 13 + 1); }
 
 void Fill(DibSurface& surface, BYTE (*value)(int, int))
 {
@@ -206,11 +203,11 @@ TEST(FitsSurfaceLayout, AcceptsOnlyTheSurfaceLayout)
 // SaveFrom of a 64 x 64 save-under from a 640 x 480 canvas, and RestoreTo back.
 struct ClipCase {
     int x, y;
-    int columns, rows; // the part that lies in the canvas
+    int columns, rows;    // the part that lies in the canvas
     int canvasX, canvasY; // where that part starts in the canvas
 };
 
-class SaveRestore : public ::testing::TestWithParam<ClipCase> {};
+class SaveRestore : public ::testing::TestWithParam<ClipCase> { };
 
 TEST_P(SaveRestore, CopiesOnlyThePartInsideTheCanvas)
 {
@@ -235,8 +232,7 @@ TEST_P(SaveRestore, CopiesOnlyThePartInsideTheCanvas)
     saveUnder.RestoreTo(canvas, c.x, c.y);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            const bool inside = x >= c.canvasX && x < c.canvasX + c.columns && y >= c.canvasY &&
-                                y < c.canvasY + c.rows;
+            const bool inside = x >= c.canvasX && x < c.canvasX + c.columns && y >= c.canvasY && y < c.canvasY + c.rows;
             ASSERT_EQ(*canvas.PixelAt(x, y), inside ? Pattern(x, y) : 0) << x << "," << y;
         }
 }
@@ -254,7 +250,7 @@ struct DrawCase {
     bool draws;
 };
 
-class Transparent : public ::testing::TestWithParam<DrawCase> {};
+class Transparent : public ::testing::TestWithParam<DrawCase> { };
 
 BYTE SheetPixel(int x, int y)
 {
@@ -287,20 +283,20 @@ TEST_P(Transparent, DrawsTheClippedBlockLeavingOutTheKey)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clipping, Transparent,
-    ::testing::Values(DrawCase{100, 50, 64, 64, 0, 128, true}, DrawCase{-10, 5, 64, 64, 0, 128, true},
-                      DrawCase{5, -10, 64, 64, 0, 0, true}, DrawCase{600, 450, 64, 64, 0, 64, true},
-                      DrawCase{-30, -40, 62, 62, 1, 1, true}, DrawCase{640, 0, 64, 64, 0, 0, false},
-                      DrawCase{-64, 0, 64, 64, 0, 0, false}, DrawCase{0, 480, 64, 64, 0, 0, false},
-                      DrawCase{0, -64, 64, 64, 0, 0, false},
-                      // Source corner outside the sheet: left, right, below the bottom row.
-                      DrawCase{0, 0, 64, 64, -1, 0, false}, DrawCase{0, 0, 64, 64, 64, 0, false},
-                      DrawCase{0, 0, 64, 64, 0, 193, false},
-                      // The block reaching past the sheet's right edge or above its top.
-                      DrawCase{0, 0, 64, 64, 10, 0, false}, DrawCase{0, 0, 64, 64, 0, -10, false},
-                      // Clipping at the left brings a source corner back inside.
-                      DrawCase{-5, 0, 64, 64, -5, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Clipping, Transparent,
+                         ::testing::Values(DrawCase{100, 50, 64, 64, 0, 128, true},
+                                           DrawCase{-10, 5, 64, 64, 0, 128, true}, DrawCase{5, -10, 64, 64, 0, 0, true},
+                                           DrawCase{600, 450, 64, 64, 0, 64, true},
+                                           DrawCase{-30, -40, 62, 62, 1, 1, true},
+                                           DrawCase{640, 0, 64, 64, 0, 0, false}, DrawCase{-64, 0, 64, 64, 0, 0, false},
+                                           DrawCase{0, 480, 64, 64, 0, 0, false}, DrawCase{0, -64, 64, 64, 0, 0, false},
+                                           // Source corner outside the sheet: left, right, below the bottom row.
+                                           DrawCase{0, 0, 64, 64, -1, 0, false}, DrawCase{0, 0, 64, 64, 64, 0, false},
+                                           DrawCase{0, 0, 64, 64, 0, 193, false},
+                                           // The block reaching past the sheet's right edge or above its top.
+                                           DrawCase{0, 0, 64, 64, 10, 0, false}, DrawCase{0, 0, 64, 64, 0, -10, false},
+                                           // Clipping at the left brings a source corner back inside.
+                                           DrawCase{-5, 0, 64, 64, -5, 0, true}));
 
 TEST(DibSurfaceCopies, KeyIndexLeavesTheDestination)
 {
@@ -349,10 +345,7 @@ void ReadSystemStatics(PALETTEENTRY* entries)
     ReleaseDC(nullptr, screen);
 }
 
-bool IsStatic(int i)
-{
-    return i < 10 || i > 245;
-}
+bool IsStatic(int i) { return i < 10 || i > 245; }
 
 } // namespace
 

@@ -110,8 +110,8 @@ TEST_F(RenderPass, IndicesOutOfRangeChangeNothing)
 {
     Build(2);
     world.SetFrame(1, 1, 5, 6);
-    world.SetFrame(1, 3, 7, 8);  // no sheet 3
-    world.SetFrame(4, 0, 7, 8);  // no frame 4
+    world.SetFrame(1, 3, 7, 8); // no sheet 3
+    world.SetFrame(4, 0, 7, 8); // no frame 4
     world.SetFrame(-1, 0, 7, 8);
     EXPECT_EQ(world.frames[1].sheet, &world.sheets[1]);
     EXPECT_EQ(world.frames[1].centreX, 5);
@@ -173,7 +173,7 @@ struct Move {
     std::vector<Rect> copies; // relative to a sprite whose old corner is (200, 150)
 };
 
-class MergeRule : public RenderPass, public ::testing::WithParamInterface<Move> {};
+class MergeRule : public RenderPass, public ::testing::WithParamInterface<Move> { };
 
 TEST_P(MergeRule, CopiesUnionOrBothRectangles)
 {
@@ -199,15 +199,15 @@ TEST_P(MergeRule, CopiesUnionOrBothRectangles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MergeRule,
-    ::testing::Values(Move{0, 0, {{200, 150, 64, 64}}}, Move{3, 4, {{200, 150, 67, 68}}},
-                      Move{-3, -4, {{197, 146, 67, 68}}}, Move{26, 26, {{200, 150, 90, 90}}},
-                      Move{27, 27, {{227, 177, 64, 64}, {200, 150, 64, 64}}}, Move{63, 0, {{200, 150, 127, 64}}},
-                      Move{0, -63, {{200, 87, 64, 127}}}, Move{64, 0, {{264, 150, 64, 64}, {200, 150, 64, 64}}},
-                      Move{0, 64, {{200, 214, 64, 64}, {200, 150, 64, 64}}},
-                      Move{400, 300, {{600, 450, 64, 64}, {200, 150, 64, 64}}},
-                      Move{-500, 0, {{-300, 150, 64, 64}, {200, 150, 64, 64}}}));
+INSTANTIATE_TEST_SUITE_P(Moves, MergeRule,
+                         ::testing::Values(Move{0, 0, {{200, 150, 64, 64}}}, Move{3, 4, {{200, 150, 67, 68}}},
+                                           Move{-3, -4, {{197, 146, 67, 68}}}, Move{26, 26, {{200, 150, 90, 90}}},
+                                           Move{27, 27, {{227, 177, 64, 64}, {200, 150, 64, 64}}},
+                                           Move{63, 0, {{200, 150, 127, 64}}}, Move{0, -63, {{200, 87, 64, 127}}},
+                                           Move{64, 0, {{264, 150, 64, 64}, {200, 150, 64, 64}}},
+                                           Move{0, 64, {{200, 214, 64, 64}, {200, 150, 64, 64}}},
+                                           Move{400, 300, {{600, 450, 64, 64}, {200, 150, 64, 64}}},
+                                           Move{-500, 0, {{-300, 150, 64, 64}, {200, 150, 64, 64}}}));
 
 TEST_F(RenderPass, OnePassOneContextOnePaletteRealization)
 {

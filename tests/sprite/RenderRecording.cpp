@@ -13,13 +13,13 @@ int WINAPI RecordedStretchDIBits(HDC dc, int xDest, int yDest, int destWidth, in
                                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                                  DWORD rop)
 {
-    const StretchCall call{dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
-                           bits, info, usage, rop};
+    const StretchCall call{dc,       xDest,     yDest, destWidth, destHeight, xSrc, ySrc,
+                           srcWidth, srcHeight, bits,  info,      usage,      rop};
     Recording.copies.push_back(call);
     if (Recording.onCopy)
         Recording.onCopy(call);
-    return StretchDIBits(dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info,
-                         usage, rop);
+    return StretchDIBits(dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info, usage,
+                         rop);
 }
 
 HDC WINAPI RecordedGetDC(HWND window)

@@ -44,20 +44,26 @@ struct ReasonCase {
     const char* why; // the middle of the line; null: no line
 };
 
-void PrintTo(const ReasonCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
 
 const ReasonCase ReasonCases[] = {
     {"Readable", Bitmap([](FileShape&) {}), DibFileProblem::None, nullptr},
-    {"Depth24", Bitmap([](FileShape& s) { s.bitCount = 24; s.colours = 0; }), DibFileProblem::BitDepth,
-     "24-bit bitmaps are not read"},
-    {"Depth4", Bitmap([](FileShape& s) { s.bitCount = 4; s.colours = 16; }), DibFileProblem::BitDepth,
-     "4-bit bitmaps are not read"},
+    {"Depth24", Bitmap([](FileShape& s) {
+         s.bitCount = 24;
+         s.colours = 0;
+     }),
+     DibFileProblem::BitDepth, "24-bit bitmaps are not read"},
+    {"Depth4", Bitmap([](FileShape& s) {
+         s.bitCount = 4;
+         s.colours = 16;
+     }),
+     DibFileProblem::BitDepth, "4-bit bitmaps are not read"},
     {"Rle8", Bitmap([](FileShape& s) { s.compression = BI_RLE8; }), DibFileProblem::Compressed,
      "compressed bitmaps are not read"},
-    {"Text", [] { bitmapfile::WriteFile("SPPAT_R0", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p', '\n'}); },
+    {"Text",
+     [] {
+         bitmapfile::WriteFile("SPPAT_R0", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p', '\n'});
+     },
      DibFileProblem::TooShort, "too short for a bitmap file"},
     {"BMFewerThan54Bytes", Bitmap([](FileShape& s) { s.keep = 53; }), DibFileProblem::TooShort,
      "too short for a bitmap file"},
@@ -67,8 +73,11 @@ const ReasonCase ReasonCases[] = {
      "the bitmap's width or height is not usable"},
     {"ClrUsed257", Bitmap([](FileShape& s) { s.clrUsed = 257; }), DibFileProblem::TooManyColours,
      "more than 256 colours"},
-    {"RowsBeyondFile", Bitmap([](FileShape& s) { s.width = 30000; s.height = 30000; }), DibFileProblem::LargerThanFile,
-     "the bitmap's pixels would not fit in the file"},
+    {"RowsBeyondFile", Bitmap([](FileShape& s) {
+         s.width = 30000;
+         s.height = 30000;
+     }),
+     DibFileProblem::LargerThanFile, "the bitmap's pixels would not fit in the file"},
 #ifndef _WIN32
     // Opened neither for reading nor to wait for a writer.
     {"Fifo", [] { ASSERT_EQ(::mkfifo("SPPAT_R0", 0600), 0); }, DibFileProblem::CannotOpen,
@@ -137,8 +146,10 @@ TEST(SheetReportStars, EachSheetNamesItsStars)
     outcome.problem = DibFileProblem::BitDepth;
     outcome.bitCount = 24;
     std::snprintf(outcome.path, sizeof outcome.path, "./SPPAT_R1");
-    EXPECT_EQ(SheetFileMessage(1, outcome), "ruvelin: ./SPPAT_R1: 24-bit bitmaps are not read; the spinning stars stay hidden");
-    EXPECT_EQ(SheetFileMessage(2, outcome), "ruvelin: ./SPPAT_R1: 24-bit bitmaps are not read; the turning stars stay hidden");
+    EXPECT_EQ(SheetFileMessage(1, outcome),
+              "ruvelin: ./SPPAT_R1: 24-bit bitmaps are not read; the spinning stars stay hidden");
+    EXPECT_EQ(SheetFileMessage(2, outcome),
+              "ruvelin: ./SPPAT_R1: 24-bit bitmaps are not read; the turning stars stay hidden");
 }
 
 // The sprite world writes one line per unusable sheet on Linux, and nothing

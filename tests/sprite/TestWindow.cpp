@@ -14,16 +14,13 @@ TestWindow::TestWindow(int width, int height, WNDPROC procedure, bool visible)
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className.c_str();
     RegisterClassA(&windowClass);
-    window = CreateWindowExA(WS_EX_TOPMOST, className.c_str(), "Ruvelin test", WS_POPUP | (visible ? WS_VISIBLE : 0), 0, 0, width,
-                             height, nullptr, nullptr, instance, nullptr);
+    window = CreateWindowExA(WS_EX_TOPMOST, className.c_str(), "Ruvelin test", WS_POPUP | (visible ? WS_VISIBLE : 0), 0,
+                             0, width, height, nullptr, nullptr, instance, nullptr);
     if (window)
         UpdateWindow(window);
 }
 
-TestWindow::~TestWindow()
-{
-    Destroy();
-}
+TestWindow::~TestWindow() { Destroy(); }
 
 void TestWindow::Destroy()
 {

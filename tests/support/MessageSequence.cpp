@@ -16,12 +16,24 @@ struct NamedMessage {
 };
 
 const NamedMessage kNames[] = {
-    {WM_CREATE, "WM_CREATE"},         {WM_DESTROY, "WM_DESTROY"},       {WM_MOVE, "WM_MOVE"},
-    {WM_SIZE, "WM_SIZE"},             {WM_ACTIVATE, "WM_ACTIVATE"},     {WM_SETFOCUS, "WM_SETFOCUS"},
-    {WM_KILLFOCUS, "WM_KILLFOCUS"},   {WM_ENABLE, "WM_ENABLE"},         {WM_SETTEXT, "WM_SETTEXT"},
-    {WM_PAINT, "WM_PAINT"},           {WM_CLOSE, "WM_CLOSE"},           {WM_ERASEBKGND, "WM_ERASEBKGND"},
-    {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"}, {WM_NCCREATE, "WM_NCCREATE"},
-    {WM_NCDESTROY, "WM_NCDESTROY"},   {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_TIMER, "WM_TIMER"},
+    {WM_CREATE, "WM_CREATE"},
+    {WM_DESTROY, "WM_DESTROY"},
+    {WM_MOVE, "WM_MOVE"},
+    {WM_SIZE, "WM_SIZE"},
+    {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},
+    {WM_KILLFOCUS, "WM_KILLFOCUS"},
+    {WM_ENABLE, "WM_ENABLE"},
+    {WM_SETTEXT, "WM_SETTEXT"},
+    {WM_PAINT, "WM_PAINT"},
+    {WM_CLOSE, "WM_CLOSE"},
+    {WM_ERASEBKGND, "WM_ERASEBKGND"},
+    {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+    {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
+    {WM_NCCREATE, "WM_NCCREATE"},
+    {WM_NCDESTROY, "WM_NCDESTROY"},
+    {WM_NCACTIVATE, "WM_NCACTIVATE"},
+    {WM_TIMER, "WM_TIMER"},
     {WM_COMMAND, "WM_COMMAND"},
 };
 
@@ -104,8 +116,8 @@ std::string MessageName(UINT message)
 
 std::vector<UINT> MessageSequence::DefaultMessages()
 {
-    return {WM_SIZE,      WM_MOVE,      WM_SHOWWINDOW, WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_SETFOCUS,
-            WM_KILLFOCUS, WM_ENABLE,    WM_DESTROY,    WM_NCDESTROY, WM_PAINT,     WM_ERASEBKGND};
+    return {WM_SIZE,      WM_MOVE,   WM_SHOWWINDOW, WM_ACTIVATE,  WM_ACTIVATEAPP, WM_NCACTIVATE, WM_SETFOCUS,
+            WM_KILLFOCUS, WM_ENABLE, WM_DESTROY,    WM_NCDESTROY, WM_PAINT,       WM_ERASEBKGND};
 }
 
 MessageSequence::MessageSequence(std::vector<UINT> recorded) : recordedMessages_(std::move(recorded))
@@ -160,10 +172,7 @@ void MessageSequence::Record(const RecordedMessage& message)
         recorded_.push_back(message);
 }
 
-void MessageSequence::Name(HWND window, const char* name)
-{
-    names_.emplace_back(window, name);
-}
+void MessageSequence::Name(HWND window, const char* name) { names_.emplace_back(window, name); }
 
 HWND MessageSequence::Window(const char* name) const
 {
@@ -191,11 +200,13 @@ std::string DescribeExpected(const ExpectedMessage& expected)
 {
     std::string text = std::string(expected.window ? expected.window : "*") + " " + MessageName(expected.message);
     if (expected.flags & ExpectedMessage::kWParam)
-        text += " wParam=" + (expected.wParamWindow ? std::string(*expected.wParamWindow ? expected.wParamWindow : "null")
-                                                    : Hex(expected.wParam));
+        text +=
+            " wParam=" + (expected.wParamWindow ? std::string(*expected.wParamWindow ? expected.wParamWindow : "null")
+                                                : Hex(expected.wParam));
     if (expected.flags & ExpectedMessage::kLParam)
-        text += " lParam=" + (expected.lParamWindow ? std::string(*expected.lParamWindow ? expected.lParamWindow : "null")
-                                                    : Hex(static_cast<unsigned long long>(expected.lParam)));
+        text +=
+            " lParam=" + (expected.lParamWindow ? std::string(*expected.lParamWindow ? expected.lParamWindow : "null")
+                                                : Hex(static_cast<unsigned long long>(expected.lParam)));
     if (expected.flags & ExpectedMessage::kPaint)
         text += " rcPaint=" + RectText(expected.paint);
     if (expected.flags & ExpectedMessage::kOptional)
@@ -215,8 +226,9 @@ std::string MessageSequence::Line(const RecordedMessage& message) const
                 return text + "(" + it->second + ")";
         return text;
     };
-    std::string text = NameOf(message.window) + " " + MessageName(message.message) + " wParam=" +
-                       value(message.wParam) + " lParam=" + value(static_cast<unsigned long long>(message.lParam));
+    std::string text = NameOf(message.window) + " " + MessageName(message.message) +
+                       " wParam=" + value(message.wParam) +
+                       " lParam=" + value(static_cast<unsigned long long>(message.lParam));
     if (message.message == WM_PAINT)
         text += " rcPaint=" + RectText(message.paint);
     return text;

@@ -1,7 +1,7 @@
 // The "Button" class: push buttons, clicked with the mouse or the space bar.
 
-#include "ControlState.h"
 #include "ControlPainter.h"
+#include "ControlState.h"
 
 #include "platform/user/WindowInternal.h"
 #include "platform/user/dialog/DialogFont.h"

@@ -51,10 +51,7 @@ void DialogPainter::Fill(const RECT& rect, std::uint32_t colour)
     }
 }
 
-void DialogPainter::Pixel(int x, int y, std::uint32_t colour)
-{
-    Fill(RECT{x, y, x + 1, y + 1}, colour);
-}
+void DialogPainter::Pixel(int x, int y, std::uint32_t colour) { Fill(RECT{x, y, x + 1, y + 1}, colour); }
 
 void DialogPainter::Frame(const RECT& rect, std::uint32_t topLeft, std::uint32_t bottomRight)
 {

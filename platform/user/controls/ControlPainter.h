@@ -53,8 +53,7 @@ public:
     // The dotted focus rectangle.
     void FocusRect(const RECT& rect);
     // Text with its top-left corner at (x, y), clipped to `clip`.
-    void Text(const DialogFont& font, int x, int y, const std::string& text, std::uint32_t colour,
-              const RECT& clip);
+    void Text(const DialogFont& font, int x, int y, const std::string& text, std::uint32_t colour, const RECT& clip);
     // An image of 0xAARRGGBB pixels (alpha 0 or 255), each pixel `scale` times enlarged.
     void Image(int x, int y, int width, int height, const std::uint32_t* pixels, int scale);
 

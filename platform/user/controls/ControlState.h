@@ -14,14 +14,14 @@ namespace platform {
 enum class ControlKind { Static, ScrollBar, Button };
 
 struct ControlState {
-    explicit ControlState(ControlKind kind) : kind(kind) {}
+    explicit ControlState(ControlKind kind) : kind(kind) { }
     virtual ~ControlState() = default;
     ControlKind kind;
     DialogFont* font = nullptr;
 };
 
 struct StaticState : ControlState {
-    StaticState() : ControlState(ControlKind::Static) {}
+    StaticState() : ControlState(ControlKind::Static) { }
     bool isIcon = false;
     IconPixels icon;
     int iconScale = 1;
@@ -30,7 +30,7 @@ struct StaticState : ControlState {
 enum class ScrollPart { None, LeftArrow, LeftTrough, Thumb, RightTrough, RightArrow };
 
 struct ScrollState : ControlState {
-    ScrollState() : ControlState(ControlKind::ScrollBar) {}
+    ScrollState() : ControlState(ControlKind::ScrollBar) { }
     int minimum = 0;
     int maximum = 100;
     int position = 0;
@@ -42,7 +42,7 @@ struct ScrollState : ControlState {
 };
 
 struct ButtonState : ControlState {
-    ButtonState() : ControlState(ControlKind::Button) {}
+    ButtonState() : ControlState(ControlKind::Button) { }
     bool mouseHeld = false;
     bool spaceHeld = false;
     bool pressed = false; // drawn pushed in

@@ -53,13 +53,20 @@ void RegisterDialogControlClasses()
 const char* PredefinedClassName(WORD ordinal)
 {
     switch (ordinal) {
-    case 0x80: return "Button";
-    case 0x81: return "Edit";
-    case 0x82: return "Static";
-    case 0x83: return "ListBox";
-    case 0x84: return "ScrollBar";
-    case 0x85: return "ComboBox";
-    default: return nullptr;
+    case 0x80:
+        return "Button";
+    case 0x81:
+        return "Edit";
+    case 0x82:
+        return "Static";
+    case 0x83:
+        return "ListBox";
+    case 0x84:
+        return "ScrollBar";
+    case 0x85:
+        return "ComboBox";
+    default:
+        return nullptr;
     }
 }
 
@@ -75,9 +82,15 @@ void PaintControl(HWND control)
     if (!state)
         return;
     switch (state->kind) {
-    case ControlKind::Static: PaintStatic(control, static_cast<StaticState&>(*state)); break;
-    case ControlKind::ScrollBar: PaintScrollBar(control, static_cast<ScrollState&>(*state)); break;
-    case ControlKind::Button: PaintButton(control, static_cast<ButtonState&>(*state)); break;
+    case ControlKind::Static:
+        PaintStatic(control, static_cast<StaticState&>(*state));
+        break;
+    case ControlKind::ScrollBar:
+        PaintScrollBar(control, static_cast<ScrollState&>(*state));
+        break;
+    case ControlKind::Button:
+        PaintButton(control, static_cast<ButtonState&>(*state));
+        break;
     }
 }
 

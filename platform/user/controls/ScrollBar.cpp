@@ -1,8 +1,8 @@
 // The "ScrollBar" class (horizontal scroll bars) and the Win32 scroll-bar
 // functions of SB_CTL bars.
 
-#include "ControlState.h"
 #include "ControlPainter.h"
+#include "ControlState.h"
 
 #include "platform/user/WindowInternal.h"
 #include "platform/user/dialog/DialogFont.h"
@@ -19,9 +19,9 @@ constexpr UINT RepeatDelay = 50;
 
 struct ScrollGeometry {
     RECT leftArrow{}, rightArrow{}, thumb{};
-    int troughStart = 0;     // first pixel after the left arrow
-    int troughEnd = 0;       // first pixel of the right arrow
-    int thumbSize = 0;       // 0 when the trough has no room for a thumb
+    int troughStart = 0; // first pixel after the left arrow
+    int troughEnd = 0;   // first pixel of the right arrow
+    int thumbSize = 0;   // 0 when the trough has no room for a thumb
     int Travel() const { return troughEnd - troughStart - thumbSize; }
 };
 
@@ -65,10 +65,7 @@ ScrollPart PartAt(const ScrollGeometry& geometry, int x)
     return ScrollPart::Thumb;
 }
 
-bool Dragging(const ScrollState& state)
-{
-    return state.pressedPart == ScrollPart::Thumb;
-}
+bool Dragging(const ScrollState& state) { return state.pressedPart == ScrollPart::Thumb; }
 
 void PaintArrowButton(DialogPainter& painter, const RECT& rect, ArrowDirection direction, bool pushed)
 {
@@ -94,11 +91,16 @@ void SendScroll(HWND window, WORD code, WORD position)
 WORD CodeOf(ScrollPart part)
 {
     switch (part) {
-    case ScrollPart::LeftArrow: return SB_LINELEFT;
-    case ScrollPart::RightArrow: return SB_LINERIGHT;
-    case ScrollPart::LeftTrough: return SB_PAGELEFT;
-    case ScrollPart::RightTrough: return SB_PAGERIGHT;
-    default: return SB_ENDSCROLL;
+    case ScrollPart::LeftArrow:
+        return SB_LINELEFT;
+    case ScrollPart::RightArrow:
+        return SB_LINERIGHT;
+    case ScrollPart::LeftTrough:
+        return SB_PAGELEFT;
+    case ScrollPart::RightTrough:
+        return SB_PAGERIGHT;
+    default:
+        return SB_ENDSCROLL;
     }
 }
 
@@ -111,7 +113,6 @@ bool PointerInPressedPart(HWND window, ScrollState& state, POINT point)
         return false;
     return PartAt(GeometryOf(window, state, false), point.x) == state.pressedPart;
 }
-
 
 POINT lastPointer{};
 
@@ -259,10 +260,7 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-ScrollState* ScrollBarState(HWND window)
-{
-    return StateOf<ScrollState>(window, ControlKind::ScrollBar);
-}
+ScrollState* ScrollBarState(HWND window) { return StateOf<ScrollState>(window, ControlKind::ScrollBar); }
 
 int ScrollMinimum(const ScrollState& state) { return state.minimum; }
 int ScrollMaximum(const ScrollState& state) { return state.maximum; }

@@ -1,7 +1,7 @@
 // The "Static" class: left-aligned text and icons.
 
-#include "ControlState.h"
 #include "ControlPainter.h"
+#include "ControlState.h"
 
 #include "platform/user/WindowInternal.h"
 #include "platform/user/dialog/DialogFont.h"
@@ -59,8 +59,8 @@ void SetStaticIcon(HWND control, WORD iconId)
         return;
     state->iconScale = std::max(1, size / std::max(1, state->icon.width));
     // An icon static takes the icon's size, whatever the template says.
-    SetWindowPos(control, nullptr, 0, 0, state->icon.width * state->iconScale,
-                 state->icon.height * state->iconScale, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, 0, 0, state->icon.width * state->iconScale, state->icon.height * state->iconScale,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform

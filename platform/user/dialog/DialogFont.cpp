@@ -25,19 +25,10 @@ int DisplayDpi()
     return dpi;
 }
 
-int ScaleForDisplay(int pixels)
-{
-    return MulDivRounded(pixels, DisplayDpi(), 96);
-}
+int ScaleForDisplay(int pixels) { return MulDivRounded(pixels, DisplayDpi(), 96); }
 
-int DialogFont::ToPixelsX(int dialogUnits) const
-{
-    return MulDivRounded(dialogUnits, baseX_, 4);
-}
+int DialogFont::ToPixelsX(int dialogUnits) const { return MulDivRounded(dialogUnits, baseX_, 4); }
 
-int DialogFont::ToPixelsY(int dialogUnits) const
-{
-    return MulDivRounded(dialogUnits, baseY_, 8);
-}
+int DialogFont::ToPixelsY(int dialogUnits) const { return MulDivRounded(dialogUnits, baseY_, 8); }
 
 } // namespace platform

@@ -12,7 +12,7 @@ namespace platform {
 namespace host {
 struct HostWindow;
 struct PixelBuffer;
-}
+} // namespace host
 
 class DialogFont {
 public:

@@ -35,8 +35,8 @@ struct DialogState {
     bool ownerDisabled = false; // we disabled the owner and must enable it again
     bool ended = false;
     INT_PTR result = 0;
-    HWND capture = nullptr;     // the control that got the button press
-    HWND savedFocus = nullptr;  // the focused control while the dialog is inactive
+    HWND capture = nullptr;    // the control that got the button press
+    HWND savedFocus = nullptr; // the focused control while the dialog is inactive
 };
 
 std::vector<std::pair<HWND, DialogState*>>& Dialogs()
@@ -56,8 +56,9 @@ DialogState* StateOf(HWND dialog)
 void Forget(HWND dialog)
 {
     auto& dialogs = Dialogs();
-    dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(), [dialog](auto& entry) { return entry.first == dialog; }),
-                  dialogs.end());
+    dialogs.erase(
+        std::remove_if(dialogs.begin(), dialogs.end(), [dialog](auto& entry) { return entry.first == dialog; }),
+        dialogs.end());
 }
 
 bool IsControlOf(HWND dialog, HWND control)
@@ -343,8 +344,8 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND par
     const DWORD style = dialogTemplate.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
     const std::string caption = ToUtf8(dialogTemplate.caption);
 
-    HWND dialog = CreateWindowExA(dialogTemplate.exStyle, DialogClassName, caption.c_str(), style, x, y, width,
-                                  height, state.owner, nullptr, instance, nullptr);
+    HWND dialog = CreateWindowExA(dialogTemplate.exStyle, DialogClassName, caption.c_str(), style, x, y, width, height,
+                                  state.owner, nullptr, instance, nullptr);
     if (!dialog)
         return -1;
     Dialogs().emplace_back(dialog, &state);

@@ -2,8 +2,8 @@
 // from the window: where every pixel lands, what stays untouched, the colours
 // taken from the colour table and the value returned.
 
-#include "support/WindowTestSupport.h"
 #include "support/WindowPixels.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +126,8 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
         for (int x = 0; x < WindowWidth; ++x) {
             std::uint32_t expected = Expected(dib, copy, x, y);
             if (pixels.At(x, y) != expected && wrong++ < 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixels.At(x, y)
-                              << ", expected " << expected;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixels.At(x, y) << ", expected "
+                              << expected;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -135,12 +135,12 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
 
 const Copy copies[] = {
     {"WholeDib", 3, 4, DibWidth, DibHeight, 0, 0, true},
-    {"BottomLeftCorner", 5, 5, 4, 2, 0, 0, true},      // source y 0: the two bottom rows
-    {"TopRightCorner", 20, 10, 3, 2, 7, 4, true},      // the two top rows
+    {"BottomLeftCorner", 5, 5, 4, 2, 0, 0, true}, // source y 0: the two bottom rows
+    {"TopRightCorner", 20, 10, 3, 2, 7, 4, true}, // the two top rows
     {"Middle", 0, 0, 5, 3, 2, 1, true},
-    {"PastTheDibRight", 8, 8, 6, 3, 7, 1, true},       // only 3 columns exist
-    {"PastTheDibTop", 8, 8, 4, 4, 2, 4, true},         // only 2 rows exist
-    {"BeforeTheDib", 8, 8, 6, 5, -2, -3, true},        // negative source corner
+    {"PastTheDibRight", 8, 8, 6, 3, 7, 1, true}, // only 3 columns exist
+    {"PastTheDibTop", 8, 8, 4, 4, 2, 4, true},   // only 2 rows exist
+    {"BeforeTheDib", 8, 8, 6, 5, -2, -3, true},  // negative source corner
     {"WhollyRightOfDib", 8, 8, 4, 2, DibWidth, 0, false},
     {"WhollyAboveDib", 8, 8, 4, 2, 0, DibHeight, false},
     {"WhollyBelowDib", 8, 8, 4, 2, 0, -2, false},

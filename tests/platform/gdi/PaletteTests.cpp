@@ -16,10 +16,10 @@ struct StaticColour {
 };
 
 constexpr StaticColour staticColours[] = {
-    {0, 0, 0, 0},         {1, 128, 0, 0},       {2, 0, 128, 0},       {3, 128, 128, 0},     {4, 0, 0, 128},
-    {5, 128, 0, 128},     {6, 0, 128, 128},     {7, 192, 192, 192},   {8, 192, 220, 192},   {9, 166, 202, 240},
-    {246, 255, 251, 240}, {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},     {250, 0, 255, 0},
-    {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},   {254, 0, 255, 255},   {255, 255, 255, 255},
+    {0, 0, 0, 0},         {1, 128, 0, 0},       {2, 0, 128, 0},       {3, 128, 128, 0},   {4, 0, 0, 128},
+    {5, 128, 0, 128},     {6, 0, 128, 128},     {7, 192, 192, 192},   {8, 192, 220, 192}, {9, 166, 202, 240},
+    {246, 255, 251, 240}, {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},   {250, 0, 255, 0},
+    {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},   {254, 0, 255, 255}, {255, 255, 255, 255},
 };
 
 // A LOGPALETTE with room for n entries.
@@ -58,7 +58,7 @@ TEST(PaletteTest, SystemPaletteIsUnchangedByRealizing)
     // The sprite engine's clearing sequence: a black palette selected, realized
     // and swapped out again, then the static colours are read.
     std::vector<BYTE> black = MakeLogPalette(256, 0, PC_NOCOLLAPSE);
-    for (PALETTEENTRY* e = reinterpret_cast<LOGPALETTE*>(black.data())->palPalEntry, *end = e + 256; e != end; ++e)
+    for (PALETTEENTRY *e = reinterpret_cast<LOGPALETTE*>(black.data())->palPalEntry, *end = e + 256; e != end; ++e)
         *e = PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE};
     HDC screen = GetDC(nullptr);
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(black.data()));
@@ -122,8 +122,8 @@ TEST(PaletteTest, DeleteObject)
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(block.data()));
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(DeleteObject(palette));
-    EXPECT_FALSE(DeleteObject(palette));                                  // already gone
-    EXPECT_TRUE(DeleteObject(GetStockObject(DEFAULT_PALETTE)));           // stock objects stay
+    EXPECT_FALSE(DeleteObject(palette));                        // already gone
+    EXPECT_TRUE(DeleteObject(GetStockObject(DEFAULT_PALETTE))); // stock objects stay
     EXPECT_EQ(GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 0, nullptr), 20u);
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));
     EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x12345))));

@@ -6,10 +6,10 @@
 
 #ifndef _WIN32
 
-#include "support/WindowTestSupport.h"
 #include "platform/host/Host.h"
 #include "platform/user/WindowInternal.h"
 #include "support/WindowPixels.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,7 @@ protected:
             DestroyWindow(window);
         windowtest::DrainMessages();
     }
-    platform::host::SurfaceUpdates Updates() const
-    {
-        return platform::host::UpdatesOf(platform::HostWindowOf(window));
-    }
+    platform::host::SurfaceUpdates Updates() const { return platform::host::UpdatesOf(platform::HostWindowOf(window)); }
     HWND window = nullptr;
 };
 
@@ -55,7 +52,7 @@ struct DrawCase {
     unsigned long rectanglesShown;
 };
 
-class WindowUpdateCases : public WindowUpdateTest, public ::testing::WithParamInterface<DrawCase> {};
+class WindowUpdateCases : public WindowUpdateTest, public ::testing::WithParamInterface<DrawCase> { };
 
 TEST_P(WindowUpdateCases, ReleaseDCShowsEverythingDrawnInOneUpdate)
 {
@@ -81,17 +78,16 @@ TEST_P(WindowUpdateCases, ReleaseDCShowsEverythingDrawnInOneUpdate)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawn, WindowUpdateCases,
-    ::testing::Values(DrawCase{"Nothing", {}, 0},
-                      DrawCase{"OneRectangle", {{2, 3, 10, 9}}, 1},
-                      DrawCase{"ThreeApart", {{0, 0, 4, 4}, {10, 10, 20, 14}, {30, 2, 40, 30}}, 3},
-                      DrawCase{"OneInsideAnother", {{4, 4, 30, 20}, {8, 8, 12, 12}}, 1},
-                      DrawCase{"OneAroundAnother", {{8, 8, 12, 12}, {20, 5, 24, 9}, {4, 4, 30, 20}}, 1},
-                      DrawCase{"Overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, 2},
-                      DrawCase{"ClippedToTheWindow", {{40, 20, 90, 90}, {-5, -5, 3, 3}}, 2},
-                      DrawCase{"OutsideTheWindow", {{60, 40, 70, 50}}, 0}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Drawn, WindowUpdateCases,
+                         ::testing::Values(DrawCase{"Nothing", {}, 0}, DrawCase{"OneRectangle", {{2, 3, 10, 9}}, 1},
+                                           DrawCase{"ThreeApart", {{0, 0, 4, 4}, {10, 10, 20, 14}, {30, 2, 40, 30}}, 3},
+                                           DrawCase{"OneInsideAnother", {{4, 4, 30, 20}, {8, 8, 12, 12}}, 1},
+                                           DrawCase{
+                                               "OneAroundAnother", {{8, 8, 12, 12}, {20, 5, 24, 9}, {4, 4, 30, 20}}, 1},
+                                           DrawCase{"Overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, 2},
+                                           DrawCase{"ClippedToTheWindow", {{40, 20, 90, 90}, {-5, -5, 3, 3}}, 2},
+                                           DrawCase{"OutsideTheWindow", {{60, 40, 70, 50}}, 0}),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
 
 TEST_F(WindowUpdateTest, EndPaintShowsThePaintInOneUpdate)
 {
@@ -128,8 +124,8 @@ TEST_F(WindowUpdateTest, DrawingStillPendingIsShownBeforeTheLoopWaits)
 
 TEST_F(WindowUpdateTest, ADeviceContextOfAChildShowsOnItsParentsSurface)
 {
-    HWND child = CreateWindowExA(0, "WindowUpdatePlain", "child", WS_CHILD | WS_VISIBLE, 10, 8, 12, 10, window,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND child = CreateWindowExA(0, "WindowUpdatePlain", "child", WS_CHILD | WS_VISIBLE, 10, 8, 12, 10, window, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(child, nullptr);
     windowtest::DrainMessages();
     const platform::host::SurfaceUpdates before = Updates();

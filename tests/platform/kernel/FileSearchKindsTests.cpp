@@ -36,23 +36,14 @@ struct KindCase {
     WORD error; // when it does not open
 };
 
-void PrintTo(const KindCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr const char* Name = "ruvelin-kind";
 
-bool MakeDirectory()
-{
-    return std::filesystem::create_directory(Name);
-}
+bool MakeDirectory() { return std::filesystem::create_directory(Name); }
 
 #ifndef _WIN32
-bool MakeFifo()
-{
-    return ::mkfifo(Name, 0600) == 0;
-}
+bool MakeFifo() { return ::mkfifo(Name, 0600) == 0; }
 
 // A socket bound to the name: the name stays when the socket is closed.
 bool MakeSocket()
@@ -68,10 +59,7 @@ bool MakeSocket()
     return bound;
 }
 
-bool LinkTo(const char* target)
-{
-    return ::symlink(target, Name) == 0;
-}
+bool LinkTo(const char* target) { return ::symlink(target, Name) == 0; }
 #endif
 
 const KindCase KindCases[] = {

@@ -1,8 +1,8 @@
 // Every file of the profile fuzzer's seed corpus goes through the fuzzer's own
 // steps: read keys from it, then write to it and check what each write kept.
 
-#include "support/ScratchProfile.h"
 #include "ProfileExercise.h"
+#include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
 

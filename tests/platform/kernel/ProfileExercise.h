@@ -228,7 +228,8 @@ private:
         if (!sections.empty())
             section_ = sections.front();
         if (!sections.empty()) {
-            const std::vector<std::string> keys = SplitList(ReadString(section_.c_str(), nullptr, "", 4096, path, checks_).text);
+            const std::vector<std::string> keys =
+                SplitList(ReadString(section_.c_str(), nullptr, "", 4096, path, checks_).text);
             if (!keys.empty())
                 key_ = keys.front();
         }
@@ -289,8 +290,8 @@ private:
     }
 
     // The other keys read as they did before the write.
-    void OthersKept(const std::string& path, const std::string& saverBefore, const std::string& keyBefore, const char* step,
-                    bool saverChanged, bool keyChanged)
+    void OthersKept(const std::string& path, const std::string& saverBefore, const std::string& keyBefore,
+                    const char* step, bool saverChanged, bool keyChanged)
     {
         if (!saverChanged && Value(SaverSection, SaverKey, path, step) != saverBefore)
             Fail(std::string(step) + ": " + SaverKey + " changed");
@@ -392,7 +393,8 @@ private:
             std::vector<std::string> left = HeaderLines(after);
             std::vector<std::string> gone;
             std::set_difference(headers.begin(), headers.end(), left.begin(), left.end(), std::back_inserter(gone));
-            if (left.size() + 1 != headers.size() || gone.size() != 1 || Upper(HeaderName(gone.front())) != Upper(section_))
+            if (left.size() + 1 != headers.size() || gone.size() != 1 ||
+                Upper(HeaderName(gone.front())) != Upper(section_))
                 Fail("deleting a section removed other section headers");
         }
         Done(path);

@@ -8,22 +8,21 @@
 
 namespace {
 
-const char* const SampleProfile =
-    "; settings for the tests\r\n"
-    "[Numbers]\r\n"
-    "seven=7\r\n"
-    "blanks=   42\r\n"
-    "trailing=12abc\r\n"
-    "negative=-5\r\n"
-    "letters=abc\r\n"
-    "empty=\r\n"
-    "plus=+3\r\n"
-    "hex=0x1A\r\n"
-    "quoted=\"in quotes\"\r\n"
-    "  spaced key  =  spaced value  \r\n"
-    "\r\n"
-    "[Screen Saver.Ruvelin]\r\n"
-    "EVENT_FREQ=23\r\n";
+const char* const SampleProfile = "; settings for the tests\r\n"
+                                  "[Numbers]\r\n"
+                                  "seven=7\r\n"
+                                  "blanks=   42\r\n"
+                                  "trailing=12abc\r\n"
+                                  "negative=-5\r\n"
+                                  "letters=abc\r\n"
+                                  "empty=\r\n"
+                                  "plus=+3\r\n"
+                                  "hex=0x1A\r\n"
+                                  "quoted=\"in quotes\"\r\n"
+                                  "  spaced key  =  spaced value  \r\n"
+                                  "\r\n"
+                                  "[Screen Saver.Ruvelin]\r\n"
+                                  "EVENT_FREQ=23\r\n";
 
 class ProfileReadTest : public ::testing::Test {
 protected:
@@ -53,15 +52,9 @@ TEST_F(ProfileReadTest, MissingFileGivesTheDefault)
     EXPECT_EQ(GetPrivateProfileIntA("Numbers", "seven", 10, missing.c_str()), 10u);
 }
 
-TEST_F(ProfileReadTest, MissingSectionGivesTheDefault)
-{
-    EXPECT_EQ(Int("Nowhere", "seven"), 10u);
-}
+TEST_F(ProfileReadTest, MissingSectionGivesTheDefault) { EXPECT_EQ(Int("Nowhere", "seven"), 10u); }
 
-TEST_F(ProfileReadTest, MissingKeyGivesTheDefault)
-{
-    EXPECT_EQ(Int("Numbers", "eight"), 10u);
-}
+TEST_F(ProfileReadTest, MissingKeyGivesTheDefault) { EXPECT_EQ(Int("Numbers", "eight"), 10u); }
 
 TEST_F(ProfileReadTest, IntegerValues)
 {
@@ -70,22 +63,14 @@ TEST_F(ProfileReadTest, IntegerValues)
         UINT expected;
     };
     const Case cases[] = {
-        {"seven", 7u},
-        {"blanks", 42u},
-        {"trailing", 12u},
-        {"negative", static_cast<UINT>(-5)},
-        {"letters", 0u},
-        {"plus", 3u},
-        {"hex", 26u},
+        {"seven", 7u},   {"blanks", 42u}, {"trailing", 12u}, {"negative", static_cast<UINT>(-5)},
+        {"letters", 0u}, {"plus", 3u},    {"hex", 26u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Int("Numbers", c.key), c.expected) << c.key;
 }
 
-TEST_F(ProfileReadTest, EmptyValueGivesTheDefault)
-{
-    EXPECT_EQ(Int("Numbers", "empty"), 10u);
-}
+TEST_F(ProfileReadTest, EmptyValueGivesTheDefault) { EXPECT_EQ(Int("Numbers", "empty"), 10u); }
 
 TEST_F(ProfileReadTest, SectionAndKeyMatchWithoutRegardToCase)
 {
@@ -100,10 +85,7 @@ TEST_F(ProfileReadTest, StringsAreTrimmed)
     EXPECT_EQ(String("Numbers", "blanks"), "42");
 }
 
-TEST_F(ProfileReadTest, QuotesAroundAValueAreDropped)
-{
-    EXPECT_EQ(String("Numbers", "quoted"), "in quotes");
-}
+TEST_F(ProfileReadTest, QuotesAroundAValueAreDropped) { EXPECT_EQ(String("Numbers", "quoted"), "in quotes"); }
 
 TEST_F(ProfileReadTest, MissingStringGivesTheDefault)
 {

@@ -157,8 +157,7 @@ TEST(ProfileUnderFire, AWriterKilledAtAnyMomentLeavesAWholeFileAndNoPileOfTempor
     EXPECT_TRUE(WritePrivateProfileStringA(Section, "EVENT_FREQ", "7", path.c_str()));
     EXPECT_EQ(Strays(folder.Path()), std::vector<std::string>{});
     EXPECT_EQ(GetPrivateProfileIntA(Section, "EVENT_FREQ", 0, path.c_str()), 7u);
-    std::printf("%d kills, %d of them between a temporary file's creation and its rename\n", kills,
-                killedMidWrite);
+    std::printf("%d kills, %d of them between a temporary file's creation and its rename\n", kills, killedMidWrite);
 }
 
 } // namespace

@@ -42,8 +42,9 @@ TEST_F(ProfileWriteTest, ValueIsReplacedInPlace)
 
 TEST_F(ProfileWriteTest, ValueIsReplacedInSectionFoundWithoutRegardToCase)
 {
-    EXPECT_EQ(Edit("[A]\r\nx=1\r\n[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n", "SCREEN SAVER.RUVELIN", "event_freq", "64"),
-              "[A]\r\nx=1\r\n[Screen Saver.Ruvelin]\r\nEVENT_FREQ=64\r\n");
+    EXPECT_EQ(
+        Edit("[A]\r\nx=1\r\n[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n", "SCREEN SAVER.RUVELIN", "event_freq", "64"),
+        "[A]\r\nx=1\r\n[Screen Saver.Ruvelin]\r\nEVENT_FREQ=64\r\n");
 }
 
 TEST_F(ProfileWriteTest, NewKeyGoesAtTheEndOfItsSection)

@@ -9,10 +9,7 @@
 
 namespace {
 
-TEST(ResourceTest, ModuleHandleOfTheProgramExists)
-{
-    EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
-}
+TEST(ResourceTest, ModuleHandleOfTheProgramExists) { EXPECT_NE(GetModuleHandleA(nullptr), nullptr); }
 
 TEST(ResourceTest, BitmapByStringNameIsFoundWithoutRegardToCase)
 {

@@ -19,7 +19,7 @@ using test::Message;
 // The windows of one sequence, made of the recording class and named.
 class Scene {
 public:
-    explicit Scene(test::MessageSequence& sequence) : sequence_(sequence) {}
+    explicit Scene(test::MessageSequence& sequence) : sequence_(sequence) { }
     ~Scene()
     {
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
@@ -32,8 +32,7 @@ public:
     {
         HWND window = CreateWindowExA(0, test::MessageSequence::ClassName(), name, style, rect.left, rect.top,
                                       rect.right - rect.left, rect.bottom - rect.top,
-                                      parent ? (*this)[parent] : nullptr, nullptr, GetModuleHandleA(nullptr),
-                                      nullptr);
+                                      parent ? (*this)[parent] : nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (window) {
             sequence_.Name(window, name);
             made_.push_back(window);
@@ -117,7 +116,8 @@ const SequenceCase kSequences[] = {
          Message("a", WM_PAINT).Paint({0, 0, 50, 30}),
          Message("a", WM_ERASEBKGND),
      }},
-    {"ShowWindowHidesTheActiveWindow", ActiveWithChildren,
+    {"ShowWindowHidesTheActiveWindow",
+     ActiveWithChildren,
      [](Scene& scene) {
          ShowWindow(scene["top"], SW_HIDE);
          Scene::Settle();
@@ -129,19 +129,22 @@ const SequenceCase kSequences[] = {
          Message("top", WM_ACTIVATEAPP).WParam(FALSE),
          Message("a", WM_KILLFOCUS).WParamWindow(""),
      }},
-    {"SetFocusMovesBetweenChildren", ActiveWithChildren,
+    {"SetFocusMovesBetweenChildren",
+     ActiveWithChildren,
      [](Scene& scene) { SetFocus(scene["b"]); },
      {
          Message("a", WM_KILLFOCUS).WParamWindow("b"),
          Message("b", WM_SETFOCUS).WParamWindow("a"),
      }},
-    {"EnableWindowFalseTakesTheFocus", ActiveWithChildren,
+    {"EnableWindowFalseTakesTheFocus",
+     ActiveWithChildren,
      [](Scene& scene) { EnableWindow(scene["a"], FALSE); },
      {
          Message("a", WM_KILLFOCUS).WParamWindow(""),
          Message("a", WM_ENABLE).WParam(FALSE),
      }},
-    {"DestroyWindowOfTheActiveWindow", ActiveWithChildren,
+    {"DestroyWindowOfTheActiveWindow",
+     ActiveWithChildren,
      [](Scene& scene) { DestroyWindow(scene["top"]); },
      {
          Message("top", WM_NCACTIVATE).WParam(FALSE),
@@ -185,7 +188,8 @@ const SequenceCase kSequences[] = {
          Message("c", WM_ERASEBKGND),
          Message("c", WM_PAINT).Paint({0, 0, 50, 30}),
      }},
-    {"ShowWindowHidesTheFocusedChild", ActiveWithChildren,
+    {"ShowWindowHidesTheFocusedChild",
+     ActiveWithChildren,
      [](Scene& scene) { ShowWindow(scene["a"], SW_HIDE); },
      {
          // The parent's uncovered part is erased at once, and the focus goes to the parent.
@@ -194,12 +198,14 @@ const SequenceCase kSequences[] = {
          Message("a", WM_KILLFOCUS).WParamWindow("top"),
          Message("top", WM_SETFOCUS).WParamWindow("a"),
      }},
-    {"EnableWindowFalseOnTheParentOfTheFocusKeepsIt", ActiveWithChildren,
+    {"EnableWindowFalseOnTheParentOfTheFocusKeepsIt",
+     ActiveWithChildren,
      [](Scene& scene) { EnableWindow(scene["top"], FALSE); },
      {
          Message("top", WM_ENABLE).WParam(FALSE),
      }},
-    {"DestroyWindowOfTheFocusedChild", ActiveWithChildren,
+    {"DestroyWindowOfTheFocusedChild",
+     ActiveWithChildren,
      [](Scene& scene) { DestroyWindow(scene["a"]); },
      {
          Message("a", WM_SHOWWINDOW).WParam(FALSE),
@@ -246,17 +252,24 @@ const SequenceCase kSequences[] = {
          Message("owned", WM_DESTROY),
          Message("owned", WM_NCDESTROY),
      }},
-    {"SetWindowPosMovesATopLevelWindow", ActiveWithChildren,
-     [](Scene& scene) { SetWindowPos(scene["top"], nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+    {"SetWindowPosMovesATopLevelWindow",
+     ActiveWithChildren,
+     [](Scene& scene) {
+         SetWindowPos(scene["top"], nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+     },
      {
          Message("top", WM_MOVE).LParam(MAKELPARAM(60, 50)),
      }},
-    {"SetWindowPosSizesATopLevelWindow", ActiveWithChildren,
-     [](Scene& scene) { SetWindowPos(scene["top"], nullptr, 0, 0, 150, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+    {"SetWindowPosSizesATopLevelWindow",
+     ActiveWithChildren,
+     [](Scene& scene) {
+         SetWindowPos(scene["top"], nullptr, 0, 0, 150, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+     },
      {
          Message("top", WM_SIZE).WParam(0).LParam(MAKELPARAM(150, 120)),
      }},
-    {"SetWindowPosMovesAndSizesAChild", ActiveWithChildren,
+    {"SetWindowPosMovesAndSizesAChild",
+     ActiveWithChildren,
      [](Scene& scene) { SetWindowPos(scene["b"], nullptr, 110, 20, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE); },
      {
          // The parent's uncovered part is erased at once; WM_MOVE comes before WM_SIZE.
@@ -264,7 +277,8 @@ const SequenceCase kSequences[] = {
          Message("b", WM_MOVE).LParam(MAKELPARAM(110, 20)),
          Message("b", WM_SIZE).WParam(0).LParam(MAKELPARAM(30, 20)),
      }},
-    {"InvalidateRectThenUpdateWindow", ActiveWithChildren,
+    {"InvalidateRectThenUpdateWindow",
+     ActiveWithChildren,
      [](Scene& scene) {
          const RECT area{70, 50, 130, 90};
          InvalidateRect(scene["top"], &area, TRUE);
@@ -274,7 +288,8 @@ const SequenceCase kSequences[] = {
          Message("top", WM_PAINT).Paint({70, 50, 130, 90}),
          Message("top", WM_ERASEBKGND),
      }},
-    {"InvalidateRectTwiceGivesTheirUnion", ActiveWithChildren,
+    {"InvalidateRectTwiceGivesTheirUnion",
+     ActiveWithChildren,
      [](Scene& scene) {
          const RECT first{70, 50, 90, 60};
          const RECT second{120, 80, 130, 100};
@@ -285,7 +300,8 @@ const SequenceCase kSequences[] = {
      {
          Message("top", WM_PAINT).Paint({70, 50, 130, 100}),
      }},
-    {"InvalidateRectOverAChildPaintsItsPart", ActiveWithChildren,
+    {"InvalidateRectOverAChildPaintsItsPart",
+     ActiveWithChildren,
      [](Scene& scene) {
          const RECT area{0, 0, 30, 20};
          InvalidateRect(scene["top"], &area, TRUE);
@@ -301,7 +317,7 @@ const SequenceCase kSequences[] = {
 
 void PrintTo(const SequenceCase& row, std::ostream* out) { *out << row.name; }
 
-class MessageSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+class MessageSequenceTest : public ::testing::TestWithParam<SequenceCase> { };
 
 TEST_P(MessageSequenceTest, Matches)
 {
@@ -319,7 +335,9 @@ TEST_P(MessageSequenceTest, Matches)
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::ValuesIn(kSequences),
-                         [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SequenceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The comparison itself: what it lets pass and what it reports, on messages
 // sent by hand to "w" (WM_USER is outside the recorded set).
@@ -339,24 +357,26 @@ const ComparisonCase kComparisons[] = {
      {Message("w", WM_MOVE), Message("w", WM_SETFOCUS).Optional(), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
      nullptr},
     {"AnIgnoredMessageIsLeftOut", {Message("w", WM_MOVE), Ignored(WM_SIZE), Message("w", WM_ENABLE)}, nullptr},
-    {"IgnoredForAnotherWindowOnly", {Message("w", WM_MOVE), Ignored(WM_SIZE, "v"), Message("w", WM_ENABLE)},
+    {"IgnoredForAnotherWindowOnly",
+     {Message("w", WM_MOVE), Ignored(WM_SIZE, "v"), Message("w", WM_ENABLE)},
      "  + w WM_SIZE wParam=0x0 lParam=0x40003\n"},
     {"AMissingMessage",
      {Message("w", WM_MOVE), Message("w", WM_SIZE), Message("w", WM_SETFOCUS).WParamWindow("v"),
       Message("w", WM_ENABLE)},
      "  - w WM_SETFOCUS wParam=v\n"},
-    {"AnUnexpectedMessage", {Message("w", WM_MOVE), Message("w", WM_ENABLE)},
+    {"AnUnexpectedMessage",
+     {Message("w", WM_MOVE), Message("w", WM_ENABLE)},
      "  + w WM_SIZE wParam=0x0 lParam=0x40003\n"},
-    {"OtherParameters", {Message("w", WM_MOVE).LParam(MAKELPARAM(9, 9)), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
+    {"OtherParameters",
+     {Message("w", WM_MOVE).LParam(MAKELPARAM(9, 9)), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
      "  ~ w WM_MOVE wParam=0x0 lParam=0x20001   (expected w WM_MOVE lParam=0x90009)\n"},
-    {"AnotherWindow", {Message("v", WM_MOVE), Message("w", WM_SIZE), Message("w", WM_ENABLE)},
-     "  - v WM_MOVE\n"},
+    {"AnotherWindow", {Message("v", WM_MOVE), Message("w", WM_SIZE), Message("w", WM_ENABLE)}, "  - v WM_MOVE\n"},
     {"AnotherOrder", {Message("w", WM_SIZE), Message("w", WM_MOVE), Message("w", WM_ENABLE)}, "  - w WM_SIZE\n"},
 };
 
 void PrintTo(const ComparisonCase& row, std::ostream* out) { *out << row.name; }
 
-class MessageSequenceComparison : public ::testing::TestWithParam<ComparisonCase> {};
+class MessageSequenceComparison : public ::testing::TestWithParam<ComparisonCase> { };
 
 TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
 {
@@ -379,6 +399,8 @@ TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceComparison, ::testing::ValuesIn(kComparisons),
-                         [](const ::testing::TestParamInfo<ComparisonCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ComparisonCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

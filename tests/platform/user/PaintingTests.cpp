@@ -1,8 +1,8 @@
 // Painting: the class brush erases a window when it is first painted, and a
 // child's device context draws at the child's place, clipped to it.
 
-#include "support/WindowTestSupport.h"
 #include "support/WindowPixels.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ class GdiPaintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("GdiPaintWhite", PaintProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+        ASSERT_TRUE(
+            windowtest::RegisterOnce("GdiPaintWhite", PaintProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
         ASSERT_TRUE(windowtest::RegisterOnce("GdiPaintPlain", PaintProc));
     }
     void TearDown() override
@@ -52,9 +53,9 @@ TEST_F(GdiPaintTest, ClassBrushErasesTheWindowAndAChildDrawsAtItsPlace)
     EXPECT_NE(FillRect(dc, &tooLarge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
     ReleaseDC(child, dc);
     ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
-    EXPECT_EQ(pixels.At(10, 8), 0x000000u);  // the child's corners
+    EXPECT_EQ(pixels.At(10, 8), 0x000000u); // the child's corners
     EXPECT_EQ(pixels.At(15, 11), 0x000000u);
-    EXPECT_EQ(pixels.At(9, 8), 0xFFFFFFu);   // just outside it
+    EXPECT_EQ(pixels.At(9, 8), 0xFFFFFFu); // just outside it
     EXPECT_EQ(pixels.At(16, 11), 0xFFFFFFu);
     EXPECT_EQ(pixels.At(10, 12), 0xFFFFFFu);
     EXPECT_EQ(pixels.At(10, 7), 0xFFFFFFu);

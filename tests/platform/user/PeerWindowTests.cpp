@@ -4,8 +4,8 @@
 // Windows FindWindowA finds every process's windows by itself.
 #ifndef _WIN32
 
-#include "support/WindowTestSupport.h"
 #include "platform/user/PeerWindows.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ protected:
     }
     HWND MakeWindow()
     {
-        HWND window = CreateWindowExA(0, ClassName, "peer", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr,
-                                      nullptr);
+        HWND window = CreateWindowExA(0, ClassName, "peer", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr);
         windows.push_back(window);
         return window;
     }
@@ -74,7 +73,7 @@ TEST_F(PeerWindows, AnnouncedClassIsFoundWhateverItsCaseAndRaisedOnRequest)
     EXPECT_EQ(platform::PeerSocketDirectory(), directory);
     ASSERT_TRUE(platform::AnnounceWindow(announced, ClassName));
 
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(lstat(SocketPath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -142,7 +141,7 @@ TEST_F(PeerWindows, RuntimeDirectoryOthersMayEnterIsNotUsed)
     EXPECT_NE(platform::PeerSocketDirectory(), directory);
     HWND window = MakeWindow();
     platform::AnnounceWindow(window, ClassName);
-    struct stat status {};
+    struct stat status { };
     EXPECT_NE(lstat(SocketPath().c_str(), &status), 0);
     DestroyWindow(window);
 }

@@ -64,7 +64,7 @@ const CombineCase kCombineCases[] = {
 
 void PrintTo(const CombineCase& test, std::ostream* out) { *out << test.name; }
 
-class CombineTest : public ::testing::TestWithParam<CombineCase> {};
+class CombineTest : public ::testing::TestWithParam<CombineCase> { };
 
 BOOL Combined(Combine call, RECT* destination, const RECT* a, const RECT* b)
 {
@@ -137,7 +137,7 @@ const PredicateCase kPredicateCases[] = {
 
 void PrintTo(const PredicateCase& test, std::ostream* out) { *out << test.what; }
 
-class PredicateTest : public ::testing::TestWithParam<PredicateCase> {};
+class PredicateTest : public ::testing::TestWithParam<PredicateCase> { };
 
 TEST_P(PredicateTest, EmptyAndContains)
 {
@@ -187,7 +187,7 @@ const ChangeCase kChangeCases[] = {
 
 void PrintTo(const ChangeCase& test, std::ostream* out) { *out << test.name; }
 
-class ChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+class ChangeTest : public ::testing::TestWithParam<ChangeCase> { };
 
 TEST_P(ChangeTest, Result)
 {

@@ -64,9 +64,9 @@ protected:
     HWND Make(DWORD style, int x, int y, int width, int height, HWND parent = nullptr, int id = 0,
               void* param = nullptr, const char* className = "WindowTestWindow")
     {
-        HWND window = CreateWindowExA(0, className, "made", style, x, y, width, height, parent,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                      param);
+        HWND window =
+            CreateWindowExA(0, className, "made", style, x, y, width, height, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), param);
         if (window)
             made.push_back(window);
         return window;

@@ -82,8 +82,8 @@ TEST(DialogManagerTest, DisablesTheParentWhileItRuns)
     windowClass.hInstance = Instance();
     windowClass.lpszClassName = "RuvelinDialogOwner";
     RegisterClassA(&windowClass);
-    HWND owner = CreateWindowExA(0, "RuvelinDialogOwner", "owner", WS_POPUP | WS_VISIBLE, 300, 300, 100, 80,
-                                 nullptr, nullptr, Instance(), nullptr);
+    HWND owner = CreateWindowExA(0, "RuvelinDialogOwner", "owner", WS_POPUP | WS_VISIBLE, 300, 300, 100, 80, nullptr,
+                                 nullptr, Instance(), nullptr);
     ASSERT_NE(owner, nullptr);
     Probe run;
     EXPECT_EQ(RunProbe(run, owner), 5);
@@ -110,10 +110,7 @@ TEST(DialogManagerTest, GetDlgItemIntReadsDecimalText)
     EXPECT_FALSE(run.translated[5]);
 }
 
-TEST(DialogManagerTest, EndDialogRefusesAWindowThatIsNoDialog)
-{
-    EXPECT_FALSE(EndDialog(nullptr, 1));
-}
+TEST(DialogManagerTest, EndDialogRefusesAWindowThatIsNoDialog) { EXPECT_FALSE(EndDialog(nullptr, 1)); }
 
 TEST(DialogManagerTest, AMissingTemplateFails)
 {
