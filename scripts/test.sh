@@ -116,6 +116,14 @@ run_package() {
         "package $name"
 }
 
+note "format"
+if bash scripts/format.sh --check >"$log_dir/format.log" 2>&1; then
+  count 1 0 "every source formatted as .clang-format says"
+else
+  head -n 20 "$log_dir/format.log"
+  count 0 1 "every source formatted as .clang-format says (bash scripts/format.sh fixes it)"
+fi
+
 build native && native_ok=1 || native_ok=0
 build asan && asan_ok=1 || asan_ok=0
 build mingw32 && win32_ok=1 || win32_ok=0
