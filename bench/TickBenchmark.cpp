@@ -144,6 +144,24 @@ void Tick(benchmark::State& state)
     ReportBytes(state, bytes);
 }
 
+// One tick as the running saver meets it: 40 ms after the last, with the caches
+// taken by other work in between (here: 64 MB written, outside the timing).
+void TickCold(benchmark::State& state)
+{
+    if (!UseScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("no saver window of that size");
+        return;
+    }
+    std::vector<unsigned char> other(std::size_t{64} << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memset(other.data(), static_cast<int>(other[12345] + 1), other.size());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        StepStars(Window);
+    }
+}
+
 // The scene as the last tick left it, drawn afresh into a cleared canvas and sent
 // whole to the window.
 void WholeFrame(benchmark::State& state)
@@ -232,6 +250,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(Tick)->Apply(Sizes);
 BENCHMARK(WholeFrame)->Apply(Sizes);
+BENCHMARK(TickCold)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 BENCHMARK(RowCopy)->Apply(Sizes);
 
