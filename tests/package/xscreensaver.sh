@@ -102,8 +102,9 @@ EOF
 
 # ---- the daemon ----------------------------------------------------------------------
 start "$work/daemon.pid" xscreensaver --no-splash --verbose >"$work/xscreensaver.log" 2>&1
+# The daemon may take a while to answer the first time on a fresh machine.
 up=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   run xscreensaver-command -time >/dev/null 2>&1 && { up=1; break; }
   sleep 0.1
 done
@@ -112,7 +113,8 @@ daemon_pid=$(cat "$work/daemon.pid" 2>/dev/null)
 run xscreensaver-command -activate >/dev/null 2>&1 && pass "activated" || fail "activated" "xscreensaver-command -activate"
 
 # Non-black blobs of at least 30 pixels (a star is one blob; two crossing stars
-# make one, so the count is taken over several screenshots).
+# make one, and a star wrapping round a side edge shows as two pieces, so the
+# count is taken over several screenshots).
 blobs() {
   convert "$1" -colorspace gray -threshold 3% -define connected-components:verbose=true \
     -define connected-components:area-threshold=30 -connected-components 8 null: 2>/dev/null |
@@ -137,7 +139,10 @@ for shot in $(seq 20); do
 done
 [ $best -lt 0 ] && cp "$work/shot.png" "$out/xscreensaver.png"
 echo "blobs per screenshot: ${counts[*]}"
-if [ $best -gt 0 ] && [ "$most" -le "$stars" ]; then
+# The usual count is the number of stars; a single screenshot may show one
+# more piece (a star on both sides at once), never the stored count's many.
+usual=$(printf '%s\n' "${counts[@]}" | sort -n | uniq -c | sort -k1,1nr -k2,2n | awk 'NR == 1 { print $2 }')
+if [ $best -gt 0 ] && [ "$usual" -eq "$stars" ] && [ "$most" -le $((stars + 1)) ]; then
   pass "XScreenSaver shows $stars stars (screenshot $best of ${#counts[@]}: $out/xscreensaver.png)"
 else
   fail "XScreenSaver shows $stars stars" "blob counts ${counts[*]} (the profile holds $stored_count)"
