@@ -2,9 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#ifndef _WIN32
 #include <optional>
-#endif
 
 // 1..64 once ReadStarCount has run; edited by the configuration dialog.
 extern std::int32_t StarCount;
@@ -20,10 +18,8 @@ inline constexpr char StarCountFile[] = "CONTROL.INI";
 // stored value lies outside 1..64.
 void ReadStarCount();
 
-#ifndef _WIN32
-// The count for this run from the Linux command line (--count N), set before
-// the saver window is made. ReadStarCount then takes it in place of the stored
-// value, with the same check (16 outside 1..64), and the profile is neither
-// read nor written.
+// The count for this run from the command line (the Linux entry's --count N;
+// the Windows entry never sets it), set before the saver window is made.
+// ReadStarCount then takes it in place of the stored value, with the same
+// check (16 outside 1..64), and the profile is neither read nor written.
 extern std::optional<std::int32_t> StarCountForRun;
-#endif

@@ -1,10 +1,7 @@
 #include "sprite/SheetReport.h"
 
-#include <cstdio>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,22 +22,20 @@ const char* StarsOf(int sheet)
 // What stands at `path` when it could not be opened as a file.
 std::string WhyNotOpened(const char* path)
 {
-#ifndef _WIN32
-    struct stat status;
-    if (::stat(path, &status) == 0) {
-        if (S_ISFIFO(status.st_mode))
-            return "a named pipe, not a regular file";
-        if (S_ISSOCK(status.st_mode))
-            return "a socket, not a regular file";
-        if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-            return "a device, not a regular file";
-        if (S_ISDIR(status.st_mode))
-            return "a directory, not a regular file";
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+    case std::filesystem::file_type::fifo:
+        return "a named pipe, not a regular file";
+    case std::filesystem::file_type::socket:
+        return "a socket, not a regular file";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "a device, not a regular file";
+    case std::filesystem::file_type::directory:
+        return "a directory, not a regular file";
+    default:
+        return "cannot be opened for reading";
     }
-#else
-    (void)path;
-#endif
-    return "cannot be opened for reading";
 }
 
 std::string WhyUnusable(const DibFileOutcome& outcome)
@@ -82,17 +77,17 @@ std::string SheetFileMessage(int sheet, const DibFileOutcome& outcome)
            " stay hidden";
 }
 
+void (*SheetReportSink)(const char* line) = nullptr;
+
 void ReportSheetFile(int sheet)
 {
-#ifndef _WIN32
+    if (!SheetReportSink)
+        return;
     try {
         const std::string message = SheetFileMessage(sheet, LastDibFileOutcome());
         if (!message.empty())
-            std::fprintf(stderr, "%s\n", message.c_str());
+            SheetReportSink(message.c_str());
     } catch (...) {
         // Saying nothing is all that is left without memory.
     }
-#else
-    (void)sheet;
-#endif
 }

@@ -11,6 +11,10 @@
 // picture was read).
 std::string SheetFileMessage(int sheet, const DibFileOutcome& outcome);
 
-// Writes SheetFileMessage for the last file step to standard error, on Linux;
-// the Windows build says nothing.
+// Where the lines go: the program's entry sets it where there is a terminal to
+// read them (the Linux entry: standard error); null, the default, says nothing,
+// as a Windows screen saver has nowhere to say it.
+extern void (*SheetReportSink)(const char* line);
+
+// Hands SheetFileMessage for the last file step to SheetReportSink.
 void ReportSheetFile(int sheet);

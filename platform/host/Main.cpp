@@ -16,6 +16,7 @@
 #include "platform/user/WindowInternal.h"
 #include "saver/StarCount.h"
 #include "scrnsave/Arguments.h"
+#include "sprite/SheetReport.h"
 
 #include <csignal>
 #include <cstdio>
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
         }
         line = "/p " + std::to_string(*previewWindow);
     }
+    SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
     // The dialog always shows and stores the profile's count.
     if (arguments.count && (preview || arguments.mode == SaverMode::Run))
         StarCountForRun = *arguments.count;

@@ -152,8 +152,8 @@ TEST(SheetReportStars, EachSheetNamesItsStars)
               "ruvelin: ./SPPAT_R1: 24-bit bitmaps are not read; the turning stars stay hidden");
 }
 
-// The sprite world writes one line per unusable sheet on Linux, and nothing
-// for sheets that load or have no file; the Windows build writes nothing.
+// The sprite world hands one line per unusable sheet to the sink, and nothing
+// for sheets that load or have no file; without a sink it says nothing.
 TEST(SheetReportWorld, BuildingTheWorldWritesOneLinePerUnusableSheet)
 {
     bitmapfile::PrivateDirectory directory;
@@ -167,20 +167,19 @@ TEST(SheetReportWorld, BuildingTheWorldWritesOneLinePerUnusableSheet)
     good.height = 64;
     bitmapfile::WriteFile("SPPAT_R2", BuildFile(good));
 
-    testing::internal::CaptureStderr();
-    {
+    static std::string written;
+    written.clear();
+    const auto collect = [](const char* line) { written += std::string(line) + "\n"; };
+    for (const bool withSink : {false, true}) {
+        SheetReportSink = withSink ? +collect : nullptr;
         SpriteWorld world;
         world.Create(1, 48, 3, 64, 64);
         EXPECT_TRUE(world.sheets[1].IsEmpty());
         EXPECT_FALSE(world.sheets[2].IsEmpty());
     }
-    const std::string written = testing::internal::GetCapturedStderr();
-#ifdef _WIN32
-    EXPECT_EQ(written, "");
-#else
+    SheetReportSink = nullptr;
     const std::string path = (std::filesystem::current_path() / "SPPAT_R1").string();
     EXPECT_EQ(written, "ruvelin: " + path + ": 24-bit bitmaps are not read; the spinning stars stay hidden\n");
-#endif
 }
 
 } // namespace
