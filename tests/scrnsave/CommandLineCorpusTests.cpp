@@ -2,6 +2,7 @@
 // fuzzer's own checks.
 
 #include "scrnsave/CommandLineExercise.h"
+#include "support/CorpusFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace {
 TEST(CommandLineCorpus, EveryFileReadsAsAWholeOutcome)
 {
     const std::filesystem::path corpus = RUVELIN_COMMAND_LINE_CORPUS;
-    std::error_code error;
-    ASSERT_TRUE(std::filesystem::is_directory(corpus, error)) << corpus.string();
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::filesystem::path> files = testsupport::CorpusFiles(corpus);
+    ASSERT_FALSE(files.empty()) << "no corpus files in " << corpus.string();
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

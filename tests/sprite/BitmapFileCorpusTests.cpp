@@ -3,6 +3,7 @@
 
 #include "BitmapFileTestSupport.h"
 #include "sprite/BitmapFileExercise.h"
+#include "support/CorpusFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ TEST(BitmapFileCorpus, EveryFileLoadsOrIsRefusedAndDrawsCleanly)
 {
     const std::filesystem::path corpus = CorpusDirectory();
     ASSERT_FALSE(corpus.empty()) << "fuzz/corpus not found from " << __FILE__;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
+    const std::vector<std::filesystem::path> files = testsupport::CorpusFiles(corpus);
     ASSERT_FALSE(files.empty());
 
     bitmapfile::PrivateDirectory directory;

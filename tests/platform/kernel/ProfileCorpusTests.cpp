@@ -2,6 +2,7 @@
 // steps: read keys from it, then write to it and check what each write kept.
 
 #include "ProfileExercise.h"
+#include "support/CorpusFiles.h"
 #include "support/ScratchProfile.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,8 @@ namespace {
 TEST(ProfileCorpus, EveryFileReadsAndTakesWrites)
 {
     const std::filesystem::path corpus = RUVELIN_PROFILE_CORPUS;
-    std::error_code error;
-    ASSERT_TRUE(std::filesystem::is_directory(corpus, error)) << corpus.string();
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::filesystem::path> files = testsupport::CorpusFiles(corpus);
+    ASSERT_FALSE(files.empty()) << "no corpus files in " << corpus.string();
 
 #ifdef _WIN32
     // Windows rewrites the file in its own layout: only reads and read-back count.
