@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 
@@ -53,8 +52,7 @@ HWND OpenSaverWindow(int width, int height)
     Window = nullptr;
     // The world is built once per process and never rebuilt by Create, so a new
     // window needs a new, empty world in its place.
-    World.~SpriteWorld();
-    new (&World) SpriteWorld();
+    World.Destroy();
 
     // A plain borderless top-level window: a pop-up covering the (dummy) screen
     // would be made full screen at the screen's size rather than the one asked for.

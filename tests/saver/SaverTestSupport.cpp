@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <new>
 
 // The screen saver library's part, as the star field sees it.
 HINSTANCE SaverInstance = nullptr;
@@ -37,11 +36,7 @@ void StoreEventFreq(const char* value)
     WritePrivateProfileStringA(ProfileSection().c_str(), "EVENT_FREQ", value, "CONTROL.INI");
 }
 
-void RebuildWorld()
-{
-    World.~SpriteWorld();
-    new (&World) SpriteWorld();
-}
+void RebuildWorld() { World.Destroy(); }
 
 std::uint32_t StateBeforeRaw(std::int32_t raw)
 {
