@@ -19,7 +19,6 @@ else
   profile=$XDG_CONFIG_HOME/ruvelin/CONTROL.INI
 fi
 stored_count=20
-read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
 
 # ---- helpers ---------------------------------------------------------------------
 
@@ -51,21 +50,6 @@ ends_saying() {
   else
     fail "'$*' ends with $want and one line containing '$want_text'" "status $status, stderr: $stderr"
   fi
-}
-
-# Stars wholly on the screen in a screenshot: yellow patches, each star's
-# pieces joined by a slight dilation, that touch no edge of the screen.
-star_blobs() {
-  # Yellow: red, green and the negated blue all well up (black, white and the
-  # blue of the test windows each have one of them low).
-  convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% -morphology Dilate Disk:2 \
-    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
-    -connected-components 8 null: 2>/dev/null |
-    awk -v w="$screen_width" -v h="$screen_height" '
-      $NF ~ /255,255,255|gray\(255\)|white/ && split($2, g, /[x+]/) == 4 {
-        if (g[3] > 0 && g[4] > 0 && g[3] + g[1] < w && g[4] + g[2] < h) n++
-      }
-      END { print n + 0 }'
 }
 
 # Milliseconds since the epoch.

@@ -5,9 +5,10 @@
 #
 # Sets target, program, root, windows (0 or 1), work (a private folder removed
 # at exit), out (screenshots: e2e-<target>/ beside the program, or
-# $E2E_OUTPUT), and the counters behind pass and fail. Uses $DISPLAY when it
-# answers, else starts its own Xvfb. Windows builds run under wine with
-# $WINEPREFIX (default build/e2e-wine), booted here when new.
+# $E2E_OUTPUT), screen_width and screen_height, and the counters behind pass
+# and fail. Uses $DISPLAY when it answers, else starts its own Xvfb. Windows
+# builds run under wine with $WINEPREFIX (default build/e2e-wine), booted here
+# when new.
 
 if [ $# -ne 2 ]; then
   echo "usage: $0 <native|win32|win64> <path-to-program>" >&2
@@ -58,6 +59,8 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
 fi
 
+read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
+
 # The same star field every run.
 export RUVELIN_SEED=20240601
 
@@ -103,6 +106,22 @@ wait_exit() {
 }
 
 screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+
+# Stars wholly on the screen in a screenshot: yellow patches, each star's
+# pieces joined by a slight dilation, that touch no edge of the screen (a star
+# wrapping round a side shows as two pieces, both at an edge, and counts as none).
+star_blobs() {
+  # Yellow: red, green and the negated blue all well up (black, white and the
+  # blue of the test windows each have one of them low).
+  convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% -morphology Dilate Disk:2 \
+    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+    -connected-components 8 null: 2>/dev/null |
+    awk -v w="$screen_width" -v h="$screen_height" '
+      $NF ~ /255,255,255|gray\(255\)|white/ && split($2, g, /[x+]/) == 4 {
+        if (g[3] > 0 && g[4] > 0 && g[3] + g[1] < w && g[4] + g[2] < h) n++
+      }
+      END { print n + 0 }'
+}
 
 # The end of every script: the program's output when something failed, then
 # the closing line; returns the script's status.

@@ -176,14 +176,7 @@ fi
 
 # ---- /s: the next run uses the stored count --------------------------------------
 
-# Star blobs in a screenshot: yellow pixels, grown a little so that one star
-# is one blob, counted as connected components of some size.
-star_blobs() {
-  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -morphology Dilate Disk:2 \
-    -define connected-components:verbose=true -define connected-components:area-threshold=40 \
-    -connected-components 8 null: 2>/dev/null | awk 'NR > 1 && $NF == "gray(255)" || NR > 1 && $NF == "srgb(255,255,255)" { n++ } END { print n + 0 }'
-}
-
+# The most stars wholly on the screen in several screenshots.
 launch /s
 most=0
 for _ in $(seq 12); do

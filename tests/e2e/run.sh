@@ -11,8 +11,6 @@
 set -uo pipefail
 source "$(dirname "$0")/common.bash" "$@"
 
-read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
-
 # A profile of our own (the default count).
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME"
