@@ -98,10 +98,15 @@ left="${output_width}x${output_height}+0+0"
 right="${output_width}x${output_height}+${output_width}+0"
 if start_saver 100 100; then
   pass "/s keeps running on two outputs without input"
+  # A few screenshots until both outputs show stars (a busy machine may be slow).
   shot=$out/wayland-two-outputs.png
-  wl_screenshot "$shot"
-  first_stars=$(yellow_pixels "$shot" "$left")
-  second_stars=$(yellow_pixels "$shot" "$right")
+  for _ in $(seq 5); do
+    wl_screenshot "$shot"
+    first_stars=$(yellow_pixels "$shot" "$left")
+    second_stars=$(yellow_pixels "$shot" "$right")
+    [ "$first_stars" -gt 200 ] && [ "$second_stars" -gt 200 ] && break
+    sleep 0.5
+  done
   [ "$first_stars" -gt 200 ] && pass "/s shows stars on the first output" ||
     fail "/s shows stars on the first output" "$first_stars yellow pixels"
   [ "$second_stars" -gt 200 ] && pass "/s shows stars on the second output" ||
