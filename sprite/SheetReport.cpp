@@ -1,7 +1,6 @@
 #include "sprite/SheetReport.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,23 +18,34 @@ const char* StarsOf(int sheet)
     }
 }
 
-// What stands at `path` when it could not be opened as a file.
+// What stands at `path` when it could not be opened as a file. Plain stat
+// keeps the C++ file-system library (most of a megabyte in a static Windows
+// build) out of the program; the kinds a C library does not know are left out.
 std::string WhyNotOpened(const char* path)
 {
-    std::error_code error;
-    switch (std::filesystem::status(path, error).type()) {
-    case std::filesystem::file_type::fifo:
-        return "a named pipe, not a regular file";
-    case std::filesystem::file_type::socket:
-        return "a socket, not a regular file";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return "a device, not a regular file";
-    case std::filesystem::file_type::directory:
-        return "a directory, not a regular file";
-    default:
-        return "cannot be opened for reading";
+    struct stat status { };
+    if (stat(path, &status) == 0) {
+        switch (status.st_mode & S_IFMT) {
+#ifdef S_IFIFO
+        case S_IFIFO:
+            return "a named pipe, not a regular file";
+#endif
+#ifdef S_IFSOCK
+        case S_IFSOCK:
+            return "a socket, not a regular file";
+#endif
+#ifdef S_IFBLK
+        case S_IFBLK:
+#endif
+        case S_IFCHR:
+            return "a device, not a regular file";
+        case S_IFDIR:
+            return "a directory, not a regular file";
+        default:
+            break;
+        }
     }
+    return "cannot be opened for reading";
 }
 
 std::string WhyUnusable(const DibFileOutcome& outcome)

@@ -54,6 +54,11 @@ for bits in 32 64; do
   sections=$(grep -cE '^ +[0-9]+ ' "$work/sections.txt")
   echo "$bits-bit ruvelin.scr: $(stat -c %s "$scr") bytes, $sections sections"
   check "$bits-bit: no debug sections" "$(grep -c ' \.debug' "$work/sections.txt")" 0
+  # A static build grows by whatever one call drags in (the C++ file-system
+  # library alone triples it); the stars and the layer need under half a MB.
+  size=$(stat -c %s "$scr")
+  [ "$size" -le $((640 * 1024)) ] && pass "$bits-bit: $size bytes, within 640 KiB" ||
+    fail "$bits-bit: within 640 KiB" "$size bytes"
   check "$bits-bit: no symbols" "$("$tools-nm" "$scr" 2>&1 | grep -vc 'no symbols')" 0
   check "$bits-bit: imports" "$("$tools-objdump" -p "$scr" | sed -n 's/^\tDLL Name: //p' | sort -f | tr '\n' ' ')" \
     "GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll "
