@@ -91,7 +91,8 @@ bool MakeBuffer(WaylandOutput* output, WaylandOutput::Buffer& buffer)
 // Buffers at the output's size, made anew when the size changed.
 bool EnsureBuffers(WaylandOutput* output, int width, int height)
 {
-    if (output->width == width && output->height == height && output->buffers[0].buffer)
+    if (output->width == width && output->height == height && output->buffers[0].buffer &&
+        output->buffers[1].buffer)
         return true;
     for (auto& buffer : output->buffers)
         FreeBuffer(buffer);
@@ -99,10 +100,39 @@ bool EnsureBuffers(WaylandOutput* output, int width, int height)
     output->height = height;
     output->stride = width * 4;
     for (auto& buffer : output->buffers) {
-        if (!MakeBuffer(output, buffer))
+        if (!MakeBuffer(output, buffer)) {
+            // Half a pair is no pair: the next present tries both again.
+            for (auto& made : output->buffers)
+                FreeBuffer(made);
             return false;
+        }
     }
     return true;
+}
+
+// More changed rectangles than this and a list gives way to the whole area,
+// so that a compositor holding both buffers for long (an output switched off)
+// cannot make the lists grow.
+constexpr std::size_t MostRects = 64;
+
+// Notes a change in both buffers (each lacks it until it is next filled) and
+// in what the surface has not been told of yet.
+void NoteChange(WaylandOutput* output, const SDL_Rect* rects, int count, bool whole)
+{
+    for (auto& buffer : output->buffers) {
+        if (whole || buffer.behind.size() + static_cast<std::size_t>(count) > MostRects) {
+            buffer.stale = true;
+            buffer.behind.clear();
+        } else if (!buffer.stale) {
+            buffer.behind.insert(buffer.behind.end(), rects, rects + count);
+        }
+    }
+    if (whole || output->undamaged.size() + static_cast<std::size_t>(count) > MostRects) {
+        output->wholeUndamaged = true;
+        output->undamaged.clear();
+    } else if (!output->wholeUndamaged) {
+        output->undamaged.insert(output->undamaged.end(), rects, rects + count);
+    }
 }
 
 } // namespace
@@ -169,26 +199,11 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
         wl_display_roundtrip_queue(output->display, output->queue);
         free = freeBuffer();
     }
-    const SDL_Rect all{0, 0, area.w, area.h};
-    if (!free) {
-        // Both still with the compositor: this update waits for the next.
-        for (auto& buffer : output->buffers) {
-            if (whole)
-                buffer.stale = true;
-            else
-                buffer.behind.insert(buffer.behind.end(), rects, rects + count);
-        }
-        output->wholeUndamaged = output->wholeUndamaged || whole;
-        output->undamaged.insert(output->undamaged.end(), rects, rects + count);
+    NoteChange(output, rects, count, whole);
+    // Both still with the compositor: this update waits for the next.
+    if (!free)
         return false;
-    }
-    // What the free buffer lacks: what changed since it was last shown, and now.
-    for (auto& buffer : output->buffers) {
-        if (whole)
-            buffer.stale = true;
-        else
-            buffer.behind.insert(buffer.behind.end(), rects, rects + count);
-    }
+    const SDL_Rect all{0, 0, area.w, area.h};
     auto copy = [&](const SDL_Rect& rect) {
         const int bytes = rect.w * 4;
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
@@ -207,8 +222,7 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
             copy(rect);
     }
     wl_surface_attach(output->surface, free->buffer, 0, 0);
-    output->undamaged.insert(output->undamaged.end(), rects, rects + count);
-    if (whole || output->wholeUndamaged) {
+    if (output->wholeUndamaged) {
         wl_surface_damage_buffer(output->surface, 0, 0, area.w, area.h);
     } else {
         for (const SDL_Rect& rect : output->undamaged)

@@ -52,51 +52,6 @@ ends_saying() {
   fi
 }
 
-# Milliseconds since the epoch.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Waits up to $2 seconds in steps of 10 ms for process $1 to end; sets $status
-# and $waited_ms.
-wait_exit_ms() {
-  local start limit
-  start=$(now_ms)
-  limit=$((start + $2 * 1000))
-  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.01; done
-  waited_ms=$(($(now_ms) - start))
-  if kill -0 "$1" 2>/dev/null; then
-    status=running
-    kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  else
-    wait "$1"
-    status=$?
-  fi
-}
-
-# A plain window to preview in (X11 natively, a Windows one under Wine); sets
-# $helper_pid and $window_id.
-make_window() {
-  local helper
-  rm -f "$work/window-id"
-  if [ $windows = 1 ]; then
-    helper=$(dirname "$program")/tests/e2e/e2e_makewindow.exe
-    [ -f "$helper" ] || return 1
-    wine "$helper" "$@" >"$work/window-id" 2>>"$work/program.log" &
-  else
-    helper=$(dirname "$program")/tests/e2e/e2e_makewindow
-    if [ ! -x "$helper" ]; then
-      helper=$work/makewindow
-      cc -O2 -o "$helper" "$root/tests/e2e/makewindow.c" -lX11 || return 1
-    fi
-    "$helper" "$@" >"$work/window-id" &
-  fi
-  helper_pid=$!
-  started+=("$helper_pid")
-  for _ in $(seq 300); do [ -s "$work/window-id" ] && break; sleep 0.1; done
-  window_id=$(head -n 1 "$work/window-id" | tr -d '\r')
-  [ -n "$window_id" ]
-}
-
 # Starts a preview ($3..., with @ID@ for the window) in a new window, lets it
 # run for $2 seconds, takes the window away ($1: kill = its process is killed,
 # destroy = the window is destroyed and its process stays) and checks that the
@@ -122,7 +77,7 @@ parent_goes() {
   else
     for _ in $(seq $((settle * 100 + 1000))); do
       kill -0 "$pid" 2>/dev/null || alive=0
-      grep -q destroying "$work/window-id" && break
+      grep -q destroying "$window_log" && break
       sleep 0.01
     done
   fi
@@ -136,7 +91,7 @@ parent_goes() {
     kill -9 "$helper_pid"
     wait "$helper_pid" 2>/dev/null
   fi
-  wait_exit_ms "$pid" 10
+  wait_exit "$pid" 10
   kill -9 "$helper_pid" 2>/dev/null
   wait "$helper_pid" 2>/dev/null
   if [ "$status" = 0 ] && [ "$waited_ms" -le "$limit" ]; then

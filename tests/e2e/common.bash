@@ -87,14 +87,17 @@ launch() {
   started+=("$pid")
 }
 
-# Waits up to $2 seconds for process $1 to end; sets $status (or "running",
-# after killing it).
+# Milliseconds since the epoch.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to $2 seconds in steps of 10 ms for process $1 to end; sets $status
+# (or "running", after killing it) and $waited_ms.
 wait_exit() {
-  local waited=0
-  while kill -0 "$1" 2>/dev/null && [ $waited -lt $(($2 * 10)) ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  local start limit
+  start=$(now_ms)
+  limit=$((start + $2 * 1000))
+  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.01; done
+  waited_ms=$(($(now_ms) - start))
   if kill -0 "$1" 2>/dev/null; then
     status=running
     kill -9 "$1" 2>/dev/null
@@ -103,6 +106,47 @@ wait_exit() {
     wait "$1"
     status=$?
   fi
+}
+
+# A plain window at x y width height to preview in or to cover, made by the
+# window helper (tests/e2e/makewindow.c for X11, built here when the build has
+# none; e2e_makewindow.exe under Wine for a Windows one); the helper's further
+# arguments ask it to go or to grow later. make_window makes the target's kind,
+# make_x11_window and make_windows_window the one they name (the latter false
+# when the helper was not built). Sets $helper_pid, $window_id, $window_geometry
+# and $window_log (the helper's output: the id, then what it reports).
+windows_made=0
+make_window() {
+  if [ $windows = 1 ]; then make_windows_window "$@"; else make_x11_window "$@"; fi
+}
+make_x11_window() {
+  local helper
+  helper=$(dirname "$program")/tests/e2e/e2e_makewindow
+  if [ ! -x "$helper" ]; then
+    helper=$work/makewindow
+    [ -x "$helper" ] || cc -O2 -o "$helper" "$root/tests/e2e/makewindow.c" -lX11 || return 1
+  fi
+  start_window_helper "$helper" "$@"
+}
+make_windows_window() {
+  local helper
+  helper=$(dirname "$program")/tests/e2e/e2e_makewindow.exe
+  [ -f "$helper" ] || return 1
+  start_window_helper wine "$helper" "$@"
+}
+start_window_helper() {
+  local geometry
+  windows_made=$((windows_made + 1))
+  window_log=$work/window-$windows_made.log
+  "$@" >"$window_log" 2>>"$work/program.log" &
+  helper_pid=$!
+  started+=("$helper_pid")
+  [ "$1" = wine ] && shift
+  geometry=$4x$5+$2+$3
+  for _ in $(seq 300); do [ -s "$window_log" ] && break; sleep 0.1; done
+  window_id=$(head -n 1 "$window_log" | tr -d '\r')
+  [ -n "$window_id" ] || return 1
+  window_geometry=$geometry
 }
 
 screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }

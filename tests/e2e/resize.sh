@@ -30,23 +30,6 @@ yellow='r>0.4 && g>0.3 && b<0.6*g'
 # The test window's own background, 0x305080, which the saver must cover.
 blue='b>0.4 && b>r+0.2 && g<0.45'
 
-# A plain window at x y width height, made by e2e_makewindow beside the program
-# (natively an X11 window; under Wine a Windows one, whose further arguments ask
-# it to grow later); sets $helper_pid, $window_id and $window_log.
-make_window() {
-  local helper runner=()
-  helper=$(dirname "$program")/tests/e2e/e2e_makewindow
-  [ $windows = 1 ] && { helper=$helper.exe; runner=(wine); }
-  [ -f "$helper" ] || return 1
-  window_log=$work/window-$RANDOM.log
-  "${runner[@]}" "$helper" "$@" >"$window_log" 2>>"$work/program.log" &
-  helper_pid=$!
-  started+=("$helper_pid")
-  for _ in $(seq 300); do [ -s "$window_log" ] && break; sleep 0.1; done
-  window_id=$(head -n 1 "$window_log" | tr -d '\r')
-  [ -n "$window_id" ]
-}
-
 # Takes screenshots to $1 until one shows at least $3 yellow pixels in region $2,
 # or $4 seconds pass; sets $count to the last count.
 wait_for_yellow() {

@@ -55,42 +55,6 @@ wait_for_stars() {
 # True when $1 is a number below $2 (false for an empty or failed measurement).
 less_than() { [[ $1 =~ ^[0-9.e+-]+$ ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# A plain blue X11 window at x y width height (the preview modes' parent, or a
-# backdrop the full-screen saver must cover); sets $helper_pid, $window_id and
-# $window_geometry.
-make_window() {
-  local helper=$work/makewindow
-  if [ -x "$(dirname "$program")/tests/e2e/e2e_makewindow" ]; then
-    helper=$(dirname "$program")/tests/e2e/e2e_makewindow
-  elif [ ! -x "$helper" ]; then
-    cc -O2 -o "$helper" "$root/tests/e2e/makewindow.c" -lX11 || return 1
-  fi
-  rm -f "$work/window-id"
-  "$helper" "$@" >"$work/window-id" &
-  helper_pid=$!
-  started+=("$helper_pid")
-  for _ in $(seq 100); do [ -s "$work/window-id" ] && break; sleep 0.1; done
-  window_id=$(head -n 1 "$work/window-id")
-  [ -n "$window_id" ] || return 1
-  window_geometry=$3x$4+$1+$2
-}
-
-# The same, made by a Windows program under Wine (its id is a window handle);
-# sets the same variables, false when the helper was not built.
-make_windows_window() {
-  local helper
-  helper=$(dirname "$program")/tests/e2e/e2e_makewindow.exe
-  [ -f "$helper" ] || return 1
-  rm -f "$work/window-id"
-  wine "$helper" "$@" >"$work/window-id" 2>>"$work/program.log" &
-  helper_pid=$!
-  started+=("$helper_pid")
-  for _ in $(seq 300); do [ -s "$work/window-id" ] && break; sleep 0.1; done
-  window_id=$(head -n 1 "$work/window-id" | tr -d '\r')
-  [ -n "$window_id" ] || return 1
-  window_geometry=$3x$4+$1+$2
-}
-
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
 
 # ---- full screen -----------------------------------------------------------------
@@ -120,7 +84,7 @@ full_screen_closes_on() {
 
 # Blue under the saver and around the preview windows, so that a screenshot
 # shows what the saver covers.
-make_window 0 0 "$screen_width" "$screen_height" || fail "backdrop" "no test window"
+make_x11_window 0 0 "$screen_width" "$screen_height" || fail "backdrop" "no test window"
 backdrop_pid=$helper_pid
 
 full_screen_closes_on key key space
@@ -167,7 +131,7 @@ fi
 embedded() {
   local name=$1 ending=$2
   shift 2
-  if ! make_window 100 80 400 300; then
+  if ! make_x11_window 100 80 400 300; then
     fail "$name" "no test window"
     return
   fi
