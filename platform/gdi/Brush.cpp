@@ -5,9 +5,34 @@
 #include "platform/host/Host.h"
 
 #include <algorithm>
+#include <limits>
 
 using platform::DeviceContext;
 using platform::Kind;
+
+namespace {
+
+// One side of a rectangle in order. An inverted one is filled as GDI fills
+// it: from the far edge's next pixel up to and including the near edge (an
+// edge at the end of the range stays where it is).
+void Order(LONG& low, LONG& high)
+{
+    if (low <= high)
+        return;
+    const LONG most = std::numeric_limits<LONG>::max();
+    const LONG from = high == most ? high : high + 1;
+    high = low == most ? low : low + 1;
+    low = from;
+}
+
+RECT Normalised(RECT rect)
+{
+    Order(rect.left, rect.right);
+    Order(rect.top, rect.bottom);
+    return rect;
+}
+
+} // namespace
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
@@ -21,12 +46,17 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     platform::host::PixelBuffer buffer;
     if (!platform::BeginDrawing(dc, target, buffer))
         return 1;
-    RECT area = *rect;
-    OffsetRect(&area, target.origin.x, target.origin.y);
-    if (!IntersectRect(&area, &area, &target.clip)) {
+    // Clipped in the caller's coordinates first: any LONG rectangle may come
+    // in, and only the clipped one is small enough to move safely.
+    RECT clip = target.clip;
+    OffsetRect(&clip, -target.origin.x, -target.origin.y);
+    RECT area;
+    const RECT normal = Normalised(*rect);
+    if (!IntersectRect(&area, &normal, &clip)) {
         platform::EndDrawing(target, area);
         return 1;
     }
+    OffsetRect(&area, target.origin.x, target.origin.y);
     const std::uint32_t value = platform::host::MapColour(
         target.hostWindow, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
     for (LONG y = area.top; y < area.bottom; ++y) {

@@ -91,8 +91,7 @@ bool MakeBuffer(WaylandOutput* output, WaylandOutput::Buffer& buffer)
 // Buffers at the output's size, made anew when the size changed.
 bool EnsureBuffers(WaylandOutput* output, int width, int height)
 {
-    if (output->width == width && output->height == height && output->buffers[0].buffer &&
-        output->buffers[1].buffer)
+    if (output->width == width && output->height == height && output->buffers[0].buffer && output->buffers[1].buffer)
         return true;
     for (auto& buffer : output->buffers)
         FreeBuffer(buffer);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -166,6 +167,55 @@ TEST_F(StretchDIBitsTest, ColoursComeFromTheColourTable)
     ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
     EXPECT_EQ(pixels.At(0, 0), 0x102030u);
     EXPECT_EQ(pixels.At(1, 0), 0x80FE01u);
+}
+
+// FillRect takes any LONG rectangle and fills only its part of the window;
+// in a child, whose client origin lies inside its parent's surface, too.
+TEST_F(StretchDIBitsTest, FillRectClipsAnyRectangleToTheWindow)
+{
+    constexpr int ChildWidth = 20;
+    constexpr int ChildHeight = 15;
+    HWND child = CreateWindowExA(0, "StretchTestWindow", "child", WS_CHILD | WS_VISIBLE, 7, 5, ChildWidth, ChildHeight,
+                                 window, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    windowtest::DrainMessages();
+    struct Fill {
+        RECT rect;
+        RECT inWindow; // empty when nothing is filled
+    };
+    const LONG most = std::numeric_limits<LONG>::max();
+    const LONG least = std::numeric_limits<LONG>::min();
+    const Fill fills[] = {
+        {{least, least, most, most}, {0, 0, ChildWidth, ChildHeight}},
+        {{-5, -5, 3, 2}, {0, 0, 3, 2}},
+        {{most - 1, 0, most, 10}, {}},
+        {{least, 3, least + 1, 9}, {}},
+        {{15, 12, 5, 10}, {6, 11, 16, 13}}, // inverted: from past the far edge to the near one
+    };
+    for (const Fill& fill : fills) {
+        HDC dc = GetDC(child);
+        ASSERT_NE(dc, nullptr);
+        RECT all{0, 0, ChildWidth, ChildHeight};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillRect(dc, &fill.rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(child, dc);
+        test::WindowPixels pixels;
+        ASSERT_TRUE(test::ReadWindowPixels(child, pixels));
+        ASSERT_EQ(pixels.width, ChildWidth);
+        int wrong = 0;
+        for (int y = 0; y < ChildHeight; ++y) {
+            for (int x = 0; x < ChildWidth; ++x) {
+                POINT point{x, y};
+                const std::uint32_t expected = PtInRect(&fill.inWindow, point) ? 0xFFFFFFu : Background;
+                if (pixels.At(x, y) != expected)
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "FillRect of (" << fill.rect.left << ", " << fill.rect.top << ", " << fill.rect.right
+                            << ", " << fill.rect.bottom << ")";
+    }
+    DestroyWindow(child);
+    windowtest::DrainMessages();
 }
 
 } // namespace
