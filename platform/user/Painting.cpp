@@ -64,25 +64,6 @@ bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixe
     return true;
 }
 
-void Present(HWND handle, const RECT* rect)
-{
-    host::HostWindow* hostWindow = HostWindowOf(handle);
-    Window* window = FindWindowRecord(handle);
-    int surfaceWidth = 0, surfaceHeight = 0;
-    if (!hostWindow || !window || !host::SurfaceSize(hostWindow, surfaceWidth, surfaceHeight))
-        return;
-    RECT area = SurfaceRectOf(handle);
-    if (rect) {
-        RECT asked = *rect;
-        const POINT origin = OriginInSurface(window);
-        OffsetRect(&asked, origin.x, origin.y);
-        IntersectRect(&area, &area, &asked);
-    }
-    const RECT surface{0, 0, surfaceWidth, surfaceHeight};
-    if (IntersectRect(&area, &area, &surface))
-        host::ShowRects(hostWindow, &area, 1);
-}
-
 void PressCloseBox(HWND handle) { host::PressCloseBox(HostWindowOf(handle)); }
 
 bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& width, int& height)

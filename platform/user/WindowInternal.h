@@ -30,7 +30,7 @@
 //   surface and adds its rectangle to the host window's pending list; the list
 //   reaches the screen in one update when the device context is released
 //   (ReleaseDC, EndPaint) and before GetMessageA waits. Code that draws straight
-//   into the surface calls Present afterwards.
+//   into the surface (the controls' painter) adds its rectangle to that list.
 // - Message loop: GetMessageA returns, in this order, posted messages (input
 //   included), WM_QUIT, WM_PAINT, WM_TIMER. It blocks in host::WaitForEvents.
 //   Nested loops (a modal dialog) simply call GetMessageA/DispatchMessageA again;
@@ -100,14 +100,10 @@ host::HostWindow* HostWindowOf(HWND window);
 // The size and depth of the surface `window` paints into; false when it has none.
 bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixel);
 
-// Where `window`'s client area lies on that surface: left/top are the offset of
-// its client origin, right/bottom its far edges (clipped to its ancestors).
-// Empty (all 0) for a bad handle.
+// The part of the surface `window`'s client area covers, clipped to its
+// ancestors (so its left/top are the client origin only when nothing clips
+// them: SurfaceOrigin gives that). Empty (all 0) for a bad handle.
 RECT SurfaceRectOf(HWND window);
-
-// Pushes a rectangle of `window`'s client area (its client coordinates), or the
-// whole client area when `rect` is null, to the screen.
-void Present(HWND window, const RECT* rect = nullptr);
 
 // ---- the message loop and the process -------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/WindowInternal.h"
+#include "platform/user/WindowRecord.h"
 #include "platform/user/dialog/DialogFont.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace platform {
 
 // Window surfaces are plain memory that needs no lock while drawn into, so
 // the painter keeps the surface's address for its life.
-DialogPainter::DialogPainter(HWND window) : window_(window)
+DialogPainter::DialogPainter(HWND window)
 {
     host::HostWindow* hostWindow = HostWindowOf(window);
     const RECT area = SurfaceRectOf(window);
@@ -23,8 +24,9 @@ DialogPainter::DialogPainter(HWND window) : window_(window)
     RECT client{};
     GetClientRect(window, &client);
     hostWindow_ = hostWindow;
-    originX_ = area.left;
-    originY_ = area.top;
+    const POINT origin = SurfaceOrigin(window);
+    originX_ = origin.x;
+    originY_ = origin.y;
     width_ = client.right;
     height_ = client.bottom;
 }
@@ -154,8 +156,9 @@ void DialogPainter::Image(int x, int y, int width, int height, const std::uint32
 
 void DialogPainter::Present()
 {
+    // Shown with the rest of the pass: on EndPaint, or before the loop waits.
     if (hostWindow_)
-        platform::Present(window_);
+        host::AddPendingRect(hostWindow_, clip_);
 }
 
 } // namespace platform

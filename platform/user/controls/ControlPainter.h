@@ -57,13 +57,12 @@ public:
     // An image of 0xAARRGGBB pixels (alpha 0 or 255), each pixel `scale` times enlarged.
     void Image(int x, int y, int width, int height, const std::uint32_t* pixels, int scale);
 
-    // Pushes what was painted to the screen.
+    // Hands what was painted to the window's next update.
     void Present();
 
 private:
     RECT ToSurface(const RECT& rect) const;
 
-    HWND window_;
     host::HostWindow* hostWindow_ = nullptr;
     host::PixelBuffer surface_;
     RECT clip_{}; // the window's area on the surface

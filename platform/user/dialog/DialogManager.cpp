@@ -9,6 +9,7 @@
 #include "platform/host/Host.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
+#include "platform/user/WindowRecord.h"
 #include "platform/user/controls/ControlPainter.h"
 #include "platform/user/controls/Controls.h"
 
@@ -124,9 +125,9 @@ bool RouteMouse(HWND dialog, DialogState& state, UINT message, WPARAM wParam, LP
         if (!target || target == dialog || !IsWindowEnabled(target))
             return false;
     }
-    const RECT dialogArea = SurfaceRectOf(dialog);
-    const RECT controlArea = SurfaceRectOf(target);
-    const POINT local{point.x - (controlArea.left - dialogArea.left), point.y - (controlArea.top - dialogArea.top)};
+    const POINT dialogOrigin = SurfaceOrigin(dialog);
+    const POINT controlOrigin = SurfaceOrigin(target);
+    const POINT local{point.x - (controlOrigin.x - dialogOrigin.x), point.y - (controlOrigin.y - dialogOrigin.y)};
     if (message == WM_LBUTTONDOWN)
         state.capture = target;
     else if (message == WM_LBUTTONUP)
