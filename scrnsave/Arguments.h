@@ -43,9 +43,10 @@ Arguments ParseArguments(int argc, const char* const* argv);
 // for anything else or more than 32 bits.
 std::optional<unsigned long> ReadWindowId(const char* text);
 
-// Reads --count's value as a stored count is read: blanks, a sign and decimal
-// digits up to the first other character; 0 when there are none. Values past
-// the 32-bit range come out as the nearest end of it.
+// Reads --count's value: blanks, a sign and decimal digits up to the first
+// other character; 0 when there are none. Values past the 32-bit range come
+// out as the nearest end of it, so they stay out of range (the profile's
+// reader wraps them instead, and also takes 0x and other prefixes).
 std::int32_t ReadCount(const char* text);
 
 // Whether a display-mode run has somewhere to show: DISPLAY or WAYLAND_DISPLAY

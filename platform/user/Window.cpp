@@ -79,7 +79,6 @@ void FinishDestruction(Window* window)
 
 void SendDestroy(Window* window)
 {
-    HWND handle = HandleOf(window);
     window->destroying = true;
     CallProcedure(window, WM_DESTROY, 0, 0);
     std::vector<HWND> children = window->children;
@@ -88,7 +87,6 @@ void SendDestroy(Window* window)
         if (record && record->IsChild() && !record->destroying)
             SendDestroy(record);
     }
-    (void)handle;
 }
 
 host::HostWindow* CreateHostWindowFor(Window* window, bool fullScreen)
@@ -226,18 +224,6 @@ int WindowId(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
     return window ? window->id : 0;
-}
-
-void SetWindowData(HWND handle, void* data)
-{
-    if (Window* window = FindWindowRecord(handle))
-        window->data = data;
-}
-
-void* GetWindowData(HWND handle)
-{
-    Window* window = FindWindowRecord(handle);
-    return window ? window->data : nullptr;
 }
 
 } // namespace platform

@@ -82,11 +82,6 @@ HWND ChildWindowAt(HWND parent, POINT point);
 DWORD WindowStyle(HWND window);
 int WindowId(HWND window);
 
-// A pointer the code behind a class keeps with each of its windows (a control's
-// state). Null until set; the layer never frees it (free it in WM_NCDESTROY).
-void SetWindowData(HWND window, void* data);
-void* GetWindowData(HWND window);
-
 // ---- painting -------------------------------------------------------------------
 
 // The window that owns the host window `window` paints into: the window itself

@@ -44,7 +44,6 @@ struct Window {
     bool needsPaint = false;
     bool needsErase = false;
     RECT updateRect{}; // client coordinates, valid while needsPaint
-    void* data = nullptr;
 
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }

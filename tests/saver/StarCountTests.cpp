@@ -24,9 +24,8 @@ TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
     StoreEventFreq(nullptr);
 }
 
-#ifndef _WIN32
-// The Linux command line's --count: the same check as a stored value, in place
-// of the profile, which keeps what it holds.
+// A count given for the run (the Linux command line's --count): the same check
+// as a stored value, in place of the profile, which keeps what it holds.
 TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
 {
     StoreEventFreq("33");
@@ -45,4 +44,3 @@ TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
     EXPECT_EQ(StarCount, 33);
     StoreEventFreq(nullptr);
 }
-#endif

@@ -78,12 +78,12 @@ const ReasonCase ReasonCases[] = {
          s.height = 30000;
      }),
      DibFileProblem::LargerThanFile, "the bitmap's pixels would not fit in the file"},
+    {"Directory", [] { std::filesystem::create_directory("SPPAT_R0"); }, DibFileProblem::CannotOpen,
+     "a directory, not a regular file"},
 #ifndef _WIN32
     // Opened neither for reading nor to wait for a writer.
     {"Fifo", [] { ASSERT_EQ(::mkfifo("SPPAT_R0", 0600), 0); }, DibFileProblem::CannotOpen,
      "a named pipe, not a regular file"},
-    {"Directory", [] { std::filesystem::create_directory("SPPAT_R0"); }, DibFileProblem::CannotOpen,
-     "a directory, not a regular file"},
 #endif
 };
 

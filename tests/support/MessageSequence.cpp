@@ -234,14 +234,6 @@ std::string MessageSequence::Line(const RecordedMessage& message) const
     return text;
 }
 
-std::string MessageSequence::Describe() const
-{
-    std::string text;
-    for (const RecordedMessage& message : recorded_)
-        text += "    " + Line(message) + "\n";
-    return text;
-}
-
 std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) const
 {
     auto handleOf = [this](const char* name) { return *name ? Window(name) : nullptr; };

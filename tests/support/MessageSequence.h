@@ -100,15 +100,11 @@ public:
     void Name(HWND window, const char* name);
     HWND Window(const char* name) const;
     void Clear() { recorded_.clear(); }
-    const std::vector<RecordedMessage>& Recorded() const { return recorded_; }
 
     // Empty when the recorded messages match `expected`, else a readable diff:
     // "-" expected but missing, "+" recorded but not expected, "~" the same
     // message with other parameters.
     std::string Compare(const std::vector<ExpectedMessage>& expected) const;
-
-    // The recorded messages, one a line.
-    std::string Describe() const;
 
 private:
     void Record(const RecordedMessage& message);
