@@ -109,7 +109,7 @@ Window* FindWindowRecord(HWND handle)
     return WindowSet().count(window) ? window : nullptr;
 }
 
-std::vector<Window*> AllWindows() { return WindowList(); }
+const std::vector<Window*>& AllWindows() { return WindowList(); }
 
 Window* WindowOfHost(const host::HostWindow* hostWindow)
 {

@@ -61,8 +61,9 @@ unsigned long ForeignWindowId(HWND window);
 // The client origin of a window on its surface owner's surface.
 POINT SurfaceOrigin(HWND window);
 
-// Every live window, parents before their children.
-std::vector<Window*> AllWindows();
+// Every live window, parents before their children. Loops over it must not
+// create or destroy windows (nor call a window procedure, which may).
+const std::vector<Window*>& AllWindows();
 
 // A registered class by name (case-insensitive) or atom; null when none.
 const WindowClass* FindClass(LPCSTR name);
