@@ -448,6 +448,24 @@ TEST_F(DialogLayerTest, LooksLikeAClassicDialog)
     EXPECT_GT(pixels.Count(icon, 0xFFFF00), 20);
 }
 
+// A repaint of a corner of the dialog leaves the controls elsewhere as they were.
+TEST_F(DialogLayerTest, APartialRepaintKeepsTheControlsOutsideIt)
+{
+    LayerRun run;
+    Pixels before, after;
+    run.look = [&](HWND dialog) {
+        platform::ReadWindowPixels(dialog, before.data, before.width, before.height);
+        const RECT corner{0, 0, 4, 4};
+        InvalidateRect(dialog, &corner, TRUE);
+        UpdateWindow(dialog);
+        platform::ReadWindowPixels(dialog, after.data, after.width, after.height);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    };
+    RunLayer(run);
+    ASSERT_GT(before.width, 0);
+    EXPECT_TRUE(before.data == after.data);
+}
+
 // ---- the template reader -------------------------------------------------------------
 
 TEST(DialogTemplateReaderTest, ReadsDialog2003AndRejectsEveryTruncation)

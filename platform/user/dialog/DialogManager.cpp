@@ -104,12 +104,14 @@ void RestoreFocus(HWND dialog, DialogState& state)
         SetFocus(target);
 }
 
-void PaintFace(HWND dialog)
+// The face under the part being painted; the rest, children included, keeps
+// what it shows.
+void PaintFace(HWND dialog, const RECT& area)
 {
     DialogPainter painter(dialog);
     if (!painter.Valid())
         return;
-    painter.Fill(RECT{0, 0, painter.Width(), painter.Height()}, DialogColour::Face);
+    painter.Fill(area, DialogColour::Face);
     painter.Present();
 }
 
@@ -148,7 +150,7 @@ LRESULT DefaultDialogBehaviour(HWND dialog, DialogState& state, UINT message, WP
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         BeginPaint(dialog, &paint);
-        PaintFace(dialog);
+        PaintFace(dialog, paint.rcPaint);
         EndPaint(dialog, &paint);
         return 0;
     }
