@@ -158,37 +158,49 @@ bool ForeignWindowGeometry(unsigned long xid, RECT& client, RECT& screen)
     return true;
 }
 
-void TagWindowClass(HostWindow* window, const char* className)
+namespace {
+
+// SDL's connection and the X11 window behind a host window; false off X11.
+bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Window)
 {
-    if (!VideoIsX11() || !window || !className)
-        return;
+    if (!VideoIsX11() || !window)
+        return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    x11Window = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+void TagWindowClass(HostWindow* window, const char* className)
+{
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    if (!className || !X11WindowOf(window, display, x11Window))
         return;
-    Display* display = info.info.x11.display;
     Atom property = XInternAtom(display, ClassProperty, False);
-    XChangeProperty(display, info.info.x11.window, property, XA_STRING, 8, PropModeReplace,
+    XChangeProperty(display, x11Window, property, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(className), static_cast<int>(std::strlen(className)));
     XFlush(display);
 }
 
 void FollowForeignWindowSize(HostWindow* window)
 {
-    if (!VideoIsX11() || !window)
-        return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    if (!X11WindowOf(window, display, x11Window))
         return;
     // SDL selects no events on a window it did not make. Each client has its
     // own event mask on a window, so this leaves the owner's untouched; SDL then
     // turns the ConfigureNotify into a resize of its window and its surface.
-    Display* display = info.info.x11.display;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes))
+    if (!XGetWindowAttributes(display, x11Window, &attributes))
         return;
-    XSelectInput(display, info.info.x11.window, attributes.your_event_mask | StructureNotifyMask);
+    XSelectInput(display, x11Window, attributes.your_event_mask | StructureNotifyMask);
     XFlush(display);
 }
 
@@ -235,7 +247,7 @@ int XftDpi()
 {
     if (!VideoIsX11())
         return 0;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = QueryDisplay();
     if (!display)
         return 0;
     int dpi = 0;
@@ -244,7 +256,6 @@ int XftDpi()
         if (at)
             dpi = static_cast<int>(std::strtod(at + std::strlen("Xft.dpi:"), nullptr) + 0.5);
     }
-    XCloseDisplay(display);
     return dpi;
 }
 
