@@ -34,6 +34,20 @@ RECT Normalised(RECT rect)
 
 } // namespace
 
+void platform::FillPixels(const host::PixelBuffer& buffer, const RECT& area, std::uint32_t value)
+{
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        std::uint8_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.pitch;
+        if (buffer.bytesPerPixel == 4) {
+            // A whole screen is erased at start: a row at a time, not a pixel.
+            std::fill_n(reinterpret_cast<std::uint32_t*>(row) + area.left, area.right - area.left, value);
+            continue;
+        }
+        for (LONG x = area.left; x < area.right; ++x)
+            StorePixel(row + static_cast<std::ptrdiff_t>(x) * buffer.bytesPerPixel, buffer.bytesPerPixel, value);
+    }
+}
+
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     auto* dc = platform::Find<DeviceContext>(hdc, Kind::DeviceContext);
@@ -59,17 +73,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     OffsetRect(&area, target.origin.x, target.origin.y);
     const std::uint32_t value = platform::host::MapColour(
         target.hostWindow, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        std::uint8_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.pitch;
-        if (buffer.bytesPerPixel == 4) {
-            // A whole screen is erased at start: a row at a time, not a pixel.
-            std::fill_n(reinterpret_cast<std::uint32_t*>(row) + area.left, area.right - area.left, value);
-            continue;
-        }
-        for (LONG x = area.left; x < area.right; ++x)
-            platform::StorePixel(row + static_cast<std::ptrdiff_t>(x) * buffer.bytesPerPixel, buffer.bytesPerPixel,
-                                 value);
-    }
+    platform::FillPixels(buffer, area, value);
     platform::EndDrawing(target, area);
     return 1;
 }

@@ -102,4 +102,8 @@ inline void StorePixel(std::uint8_t* address, int bytesPerPixel, std::uint32_t v
     }
 }
 
+// Fills `area` of the buffer (surface coordinates, inside it) with a mapped
+// pixel value.
+void FillPixels(const host::PixelBuffer& buffer, const RECT& area, std::uint32_t value);
+
 } // namespace platform

@@ -45,12 +45,7 @@ void DialogPainter::Fill(const RECT& rect, std::uint32_t colour)
     RECT target = ToSurface(rect);
     if (!hostWindow_ || !IntersectRect(&target, &target, &clip_))
         return;
-    const std::uint32_t value = host::MapColour(hostWindow_, colour);
-    for (LONG y = target.top; y < target.bottom; ++y) {
-        std::uint8_t* row = surface_.pixels + static_cast<std::ptrdiff_t>(y) * surface_.pitch;
-        for (LONG x = target.left; x < target.right; ++x)
-            StorePixel(row + static_cast<std::ptrdiff_t>(x) * surface_.bytesPerPixel, surface_.bytesPerPixel, value);
-    }
+    FillPixels(surface_, target, host::MapColour(hostWindow_, colour));
 }
 
 void DialogPainter::Pixel(int x, int y, std::uint32_t colour) { Fill(RECT{x, y, x + 1, y + 1}, colour); }
