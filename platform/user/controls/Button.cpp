@@ -122,16 +122,6 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             Click(window);
         }
         return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-        if (state && IsWindow(window))
-            PaintButton(window, *state);
-        return result;
-    }
-    case WM_ENABLE:
-        if (state)
-            PaintButton(window, *state);
-        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

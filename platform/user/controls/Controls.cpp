@@ -117,6 +117,16 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     }
+    // A new text or a change of state shows at once.
+    case WM_SETTEXT:
+        result = DefWindowProcA(window, message, wParam, lParam);
+        if (IsWindow(window))
+            PaintControl(window);
+        return true;
+    case WM_ENABLE:
+        PaintControl(window);
+        result = 0;
+        return true;
     default:
         return false;
     }

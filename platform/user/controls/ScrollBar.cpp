@@ -251,10 +251,6 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
                 SendScroll(window, SB_ENDSCROLL, 0);
         }
         return 0;
-    case WM_ENABLE:
-        if (state)
-            PaintScrollBar(window, *state);
-        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -29,23 +29,9 @@ void PaintStatic(HWND window, StaticState& state)
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    StaticState* state = StateOf<StaticState>(window, ControlKind::Static);
     if (LRESULT result = 0; HandleCommonMessage(window, message, wParam, lParam, MakeState<StaticState>, result))
         return result;
-    switch (message) {
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-        if (state && IsWindow(window))
-            PaintStatic(window, *state);
-        return result;
-    }
-    case WM_ENABLE:
-        if (state)
-            PaintStatic(window, *state);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void SetStaticIcon(HWND control, WORD iconId)
