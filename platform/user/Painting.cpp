@@ -25,6 +25,18 @@ void InvalidateTree(Window* window, bool erase)
     }
 }
 
+void InvalidateChildrenIn(const Window* parent, const RECT& area, bool erase, const Window* except)
+{
+    for (HWND child : parent->children) {
+        Window* record = FindWindowRecord(child);
+        RECT overlap{};
+        if (record && record != except && record->IsChild() && IntersectRect(&overlap, &record->rect, &area)) {
+            OffsetRect(&overlap, -record->rect.left, -record->rect.top);
+            InvalidateRect(child, &overlap, erase ? TRUE : FALSE);
+        }
+    }
+}
+
 void EraseNow(Window* window)
 {
     if (!window->visible || !window->needsPaint || !window->needsErase)
@@ -146,14 +158,7 @@ BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
     window->needsPaint = true;
     window->needsErase = window->needsErase || erase;
     // Each child gets the part of the area that lies on it.
-    for (HWND child : window->children) {
-        Window* record = FindWindowRecord(child);
-        RECT overlap{};
-        if (record && record->IsChild() && IntersectRect(&overlap, &record->rect, &area)) {
-            OffsetRect(&overlap, -record->rect.left, -record->rect.top);
-            InvalidateRect(child, &overlap, erase);
-        }
-    }
+    platform::InvalidateChildrenIn(window, area, erase != FALSE);
     return TRUE;
 }
 

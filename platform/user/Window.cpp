@@ -207,8 +207,7 @@ HWND ChildWindowAt(HWND parent, POINT point)
         Window* child = FindWindowRecord(*it);
         if (!child || !child->IsChild() || !child->visible)
             continue;
-        if (point.x >= child->rect.left && point.x < child->rect.right && point.y >= child->rect.top &&
-            point.y < child->rect.bottom)
+        if (PtInRect(&child->rect, point))
             return ChildWindowAt(*it, POINT{point.x - child->rect.left, point.y - child->rect.top});
     }
     return parent;

@@ -128,14 +128,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
             if (window->IsChild() && window->visible)
                 if (Window* parent = FindWindowRecord(window->parent)) {
                     InvalidateRect(window->parent, &oldRect, TRUE);
-                    for (HWND sibling : platform::ChildrenOf(window->parent)) {
-                        Window* other = FindWindowRecord(sibling);
-                        RECT overlap{};
-                        if (other && other != window && IntersectRect(&overlap, &other->rect, &window->rect)) {
-                            OffsetRect(&overlap, -other->rect.left, -other->rect.top);
-                            InvalidateRect(sibling, &overlap, TRUE);
-                        }
-                    }
+                    platform::InvalidateChildrenIn(parent, window->rect, true, window);
                     platform::EraseNow(parent);
                 }
             if (moved && IsWindow(handle))
@@ -189,7 +182,7 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
     RECT parentRect{};
     if (!GetWindowRect(window->parent, &parentRect))
         return FALSE;
-    *rect = RECT{parentRect.left + window->rect.left, parentRect.top + window->rect.top,
-                 parentRect.left + window->rect.right, parentRect.top + window->rect.bottom};
+    *rect = window->rect;
+    OffsetRect(rect, parentRect.left, parentRect.top);
     return TRUE;
 }

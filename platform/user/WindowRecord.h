@@ -84,6 +84,10 @@ bool IsDescendant(const Window* ancestor, HWND handle);
 // Marks the window and its children for painting, all of them.
 void InvalidateTree(Window* window, bool erase);
 
+// Invalidates the part of `area` (the parent's client coordinates) that lies
+// on each child of `parent` but `except`.
+void InvalidateChildrenIn(const Window* parent, const RECT& area, bool erase, const Window* except = nullptr);
+
 // Sends WM_ERASEBKGND now when the window waits for one (showing a window
 // does this, and moving a child for its parent); WM_PAINT then comes without
 // it unless the procedure left the background alone (returned 0).

@@ -22,7 +22,7 @@ void Click(HWND window)
 bool Inside(HWND window, POINT point)
 {
     const RECT client = ClientOf(window);
-    return point.x >= 0 && point.y >= 0 && point.x < client.right && point.y < client.bottom;
+    return PtInRect(&client, point) != FALSE;
 }
 
 } // namespace

@@ -109,7 +109,7 @@ WORD CodeOf(ScrollPart part)
 bool PointerInPressedPart(HWND window, ScrollState& state, POINT point)
 {
     const RECT client = ClientOf(window);
-    if (point.x < 0 || point.y < 0 || point.x >= client.right || point.y >= client.bottom)
+    if (!PtInRect(&client, point))
         return false;
     return PartAt(GeometryOf(window, state, false), point.x) == state.pressedPart;
 }
