@@ -46,11 +46,11 @@ bool ParseDialogTemplate(const unsigned char* data, std::size_t size, DialogTemp
     result = DialogTemplate{};
     if (!data || size < 18)
         return false;
+    ByteReader reader(data, size);
     // An extended template starts with version 1 and signature 0xFFFF.
-    if (data[0] == 1 && data[1] == 0 && data[2] == 0xFF && data[3] == 0xFF)
+    if (reader.U16At(0) == 1 && reader.U16At(2) == 0xFFFF)
         return false;
 
-    ByteReader reader(data, size);
     result.style = reader.U32();
     result.exStyle = reader.U32();
     const WORD count = reader.U16();
@@ -67,6 +67,10 @@ bool ParseDialogTemplate(const unsigned char* data, std::size_t size, DialogTemp
             return false;
     }
 
+    // Each item takes 18 bytes at the least: more than the rest holds is a
+    // truncated template, refused before any room is made for them.
+    if (count > reader.Remaining() / 18)
+        return false;
     result.items.resize(count);
     for (DialogItemTemplate& item : result.items) {
         reader.Align(4);
