@@ -31,18 +31,8 @@ bool PrepareSaver(int stars)
     setenv("RUVELIN_SEED", "7", 1);
 
     SaverInstance = GetModuleHandleA(nullptr);
-    char section[StarCountSectionSize] = {};
-    if (LoadStringA(SaverInstance, StarCountSectionId, section, sizeof section) <= 0 ||
-        !WritePrivateProfileStringA(section, StarCountKey, std::to_string(stars).c_str(), StarCountFile))
-        return false;
-
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    windowClass.lpfnWndProc = SaverProc;
-    windowClass.hInstance = SaverInstance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = SaverClassName;
-    return RegisterClassA(&windowClass) != 0;
+    StarCountForRun = stars;
+    return RegisterSaverClass();
 }
 
 HWND OpenSaverWindow(int width, int height)

@@ -69,19 +69,6 @@ bool StoreStarCount(HINSTANCE instance, int stars)
     return WritePrivateProfileStringA(section, "EVENT_FREQ", value.c_str(), "CONTROL.INI") != FALSE;
 }
 
-// The saver window's class as the screen saver library registers it.
-bool RegisterSaverClass(HINSTANCE instance)
-{
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    windowClass.lpfnWndProc = SaverProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(100));
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = "WindowsScreenSaverClass";
-    return RegisterClassA(&windowClass) != 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,7 +102,7 @@ int main(int argc, char** argv)
     SaverInstance = instance;
     if (!StoreStarCount(instance, options.stars))
         return Fail("cannot store the star count in CONTROL.INI");
-    if (!RegisterSaverClass(instance))
+    if (!RegisterSaverClass())
         return Fail("cannot register the saver window class");
 
     // A plain borderless top-level window: a pop-up covering the (dummy) screen

@@ -15,19 +15,6 @@ constexpr int ExitFailure = -1;
 // The Windows 95 family sets the top bit of the version; NT clears it.
 bool IsWindows95Family() { return (GetVersion() & 0x80000000UL) != 0; }
 
-bool RegisterSaverClass()
-{
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-    windowClass.lpfnWndProc = SaverProc;
-    windowClass.hInstance = SaverInstance;
-    windowClass.hIcon = LoadIconA(SaverInstance, MAKEINTRESOURCEA(SaverIconId));
-    windowClass.hCursor = nullptr;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = SaverClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
-
 // How often a preview compares its size with its parent's.
 constexpr DWORD ParentSizeCheckMilliseconds = 250;
 
@@ -123,6 +110,19 @@ int ChangePassword()
 }
 
 } // namespace
+
+bool RegisterSaverClass()
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
+    windowClass.lpfnWndProc = SaverProc;
+    windowClass.hInstance = SaverInstance;
+    windowClass.hIcon = LoadIconA(SaverInstance, MAKEINTRESOURCEA(SaverIconId));
+    windowClass.hCursor = nullptr;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = SaverClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {

@@ -24,5 +24,11 @@ LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // The module's instance handle, as WinMain received it.
 extern HINSTANCE SaverInstance;
 
+// Registers the saver window's class ("WindowsScreenSaverClass", SaverProc,
+// the icon, a black background) for SaverInstance; the entry does this itself,
+// and programs that drive SaverProc without it (the recorder, the benchmarks)
+// call it.
+bool RegisterSaverClass();
+
 // The identifier of the configuration dialog's template.
 inline constexpr int ConfigDialogId = 2003;
