@@ -141,6 +141,9 @@ void FollowWindowSize(HostWindow* window)
 // Sends the pending rectangles that fall in one output to it, and shows them.
 void ShowOutput(HostWindow* window, Output& output)
 {
+    // A texture made anew (the output's size changed) needs the whole area.
+    if (!output.wayland && output.renderer && !EnsureTexture(output))
+        return;
     std::vector<SDL_Rect> local;
     local.reserve(window->pending.size());
     if (output.stale) {
@@ -168,10 +171,6 @@ void ShowOutput(HostWindow* window, Output& output)
         return;
     }
     if (output.renderer) {
-        if (!EnsureTexture(output))
-            return;
-        if (output.stale)
-            local.assign(1, SDL_Rect{0, 0, output.area.w, output.area.h});
         for (const SDL_Rect& rect : local) {
             const auto* pixels = static_cast<const std::uint8_t*>(buffer->pixels) +
                                  static_cast<std::ptrdiff_t>(rect.y + output.area.y) * buffer->pitch +
