@@ -478,23 +478,23 @@ std::uint32_t ColourOfPixel(HostWindow* window, std::uint32_t pixel)
 
 void AddPendingRect(HostWindow* window, const RECT& rect)
 {
-    if (!window || rect.right <= rect.left || rect.bottom <= rect.top)
+    if (!window || IsRectEmpty(&rect))
         return;
     const SDL_Rect added = ToSdl(rect);
     auto& pending = window->pending;
+    auto contains = [](const SDL_Rect& outer, const SDL_Rect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+               inner.y + inner.h <= outer.y + outer.h;
+    };
     // A rectangle inside one already pending adds nothing; pending ones
     // inside the new one go.
     for (const SDL_Rect& old : pending) {
-        if (added.x >= old.x && added.y >= old.y && added.x + added.w <= old.x + old.w &&
-            added.y + added.h <= old.y + old.h)
+        if (contains(old, added))
             return;
     }
-    pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                 [&](const SDL_Rect& old) {
-                                     return old.x >= added.x && old.y >= added.y &&
-                                            old.x + old.w <= added.x + added.w && old.y + old.h <= added.y + added.h;
-                                 }),
-                  pending.end());
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(), [&](const SDL_Rect& old) { return contains(added, old); }),
+        pending.end());
     pending.push_back(added);
 }
 
