@@ -100,7 +100,7 @@ void ResizeStars(std::int32_t width, std::int32_t height)
 {
     ClientWidth = width;
     ClientHeight = height;
-    World.Destroy();
+    World.Resize(width, height);
     SetupStars();
 }
 

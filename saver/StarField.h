@@ -21,8 +21,9 @@ inline constexpr std::int32_t StarSize = 64;
 
 // Builds the sprite world's contents and the motion records.
 void SetupStars();
-// Sets the field up again for a client area of that size: the sprite world is
-// built anew and SetupStars runs, drawing on from the generator's state.
+// Sets the field up again for a client area of that size: the sprite world
+// takes the new size (its sheets are not read again) and SetupStars runs,
+// drawing on from the generator's state.
 void ResizeStars(std::int32_t width, std::int32_t height);
 // One tick for every star, then the render pass into the window.
 void StepStars(HWND window);

@@ -42,6 +42,12 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
         ReportSheetFile(i);
     }
 
+    ColourCanvas();
+    MakeSpritesAndFrames(newSpriteCount, newFrameCount);
+}
+
+void SpriteWorld::ColourCanvas()
+{
     // When sheet 0 could not be had (an unreadable replacement file), the canvas
     // takes its colours from the built-in sheet 0, so the other sheets still show
     // in their colours; without that too the sheet region stays black.
@@ -53,12 +59,31 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
         builtInSheet.Adopt(const_cast<BYTE*>(BuiltInDib("SPPAT_R0")));
     canvas.MergeColorTable(*colourSource);
     canvas.CreatePalette();
+}
 
+void SpriteWorld::MakeSpritesAndFrames(std::int32_t newSpriteCount, std::int32_t newFrameCount)
+{
     sprites = new (std::nothrow) Sprite[static_cast<std::size_t>(newSpriteCount)];
     spriteCount = sprites ? newSpriteCount : 0;
 
     frames = new (std::nothrow) SpriteFrame[static_cast<std::size_t>(newFrameCount)];
     frameCount = frames ? newFrameCount : 0;
+}
+
+void SpriteWorld::Resize(std::int32_t canvasWidth, std::int32_t canvasHeight)
+{
+    if (!sheets)
+        return;
+    const std::int32_t keptSprites = spriteCount;
+    const std::int32_t keptFrames = frameCount;
+    // What the sprites saved lay on the old canvas: they start again, as new.
+    delete[] sprites;
+    sprites = nullptr;
+    delete[] frames;
+    frames = nullptr;
+    canvas.CreateBlank(canvasWidth, canvasHeight);
+    ColourCanvas();
+    MakeSpritesAndFrames(keptSprites, keptFrames);
 }
 
 void SpriteWorld::Destroy()

@@ -20,8 +20,12 @@ public:
     void Create(std::int32_t newSpriteCount, std::int32_t newFrameCount, std::int32_t newSheetCount,
                 std::int32_t canvasWidth, std::int32_t canvasHeight);
     // Releases everything Create built and leaves the world empty, so that the
-    // next Create builds it again (for a window that changed its size).
+    // next Create builds it again.
     void Destroy();
+    // A world for a window that changed its size: the canvas at the new size,
+    // sprites and frame table as Create leaves them; the sheets, and so the
+    // files they came from, stay as they were read. Nothing on an empty world.
+    void Resize(std::int32_t canvasWidth, std::int32_t canvasHeight);
     void SetFrame(std::int32_t frame, std::int32_t sheet, std::int32_t centreX, std::int32_t centreY);
     void SetSpriteSize(std::int32_t sprite, std::int32_t newWidth, std::int32_t newHeight);
     // A frame index outside the table selects entry 0.
@@ -38,6 +42,10 @@ public:
     std::int32_t spriteCount = 0;
     std::int32_t frameCount = 0;
     std::int32_t sheetCount = 0;
+
+private:
+    void ColourCanvas();
+    void MakeSpritesAndFrames(std::int32_t newSpriteCount, std::int32_t newFrameCount);
 };
 
 // The one sprite world of the process, built empty before the program starts

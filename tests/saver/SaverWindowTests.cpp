@@ -189,6 +189,7 @@ TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
         SendMessageA(window.Handle(), WM_TIMER, 1, 0);
 
     const std::uint32_t stateBefore = RandomState;
+    const BYTE* sheetPixels = World.sheetCount > 0 ? World.sheets[0].bits : nullptr;
     ASSERT_TRUE(
         SetWindowPos(window.Handle(), nullptr, 0, 0, newWidth, newHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     RECT client{};
@@ -202,6 +203,9 @@ TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
     EXPECT_EQ(World.canvas.width, newWidth);
     EXPECT_EQ(World.canvas.height, newHeight);
     EXPECT_EQ(TimerId, 1);
+    // The sheets stay as they were read; only what depends on the size is new.
+    ASSERT_GT(World.sheetCount, 0);
+    EXPECT_EQ(World.sheets[0].bits, sheetPixels);
 
     // The set-up drew on from the generator's state: the same records as a set-up
     // at the new size from the state before, and not those of a fresh seed.
