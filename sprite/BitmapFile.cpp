@@ -247,15 +247,14 @@ bool LoadDibFromFile(const char* name, BYTE** block)
         if (openBuffer.nErrCode == 0 || openBuffer.nErrCode == ErrorFileNotFound ||
             openBuffer.nErrCode == ErrorPathNotFound)
             return false;
-        lastOutcome.found = true;
-        lastOutcome.problem = DibFileProblem::CannotOpen;
-        std::memcpy(lastOutcome.path, openBuffer.szPathName, sizeof lastOutcome.path);
-        lastOutcome.path[sizeof lastOutcome.path - 1] = '\0';
-        return true;
     }
     lastOutcome.found = true;
     std::memcpy(lastOutcome.path, openBuffer.szPathName, sizeof lastOutcome.path);
     lastOutcome.path[sizeof lastOutcome.path - 1] = '\0';
+    if (file == HFILE_ERROR) {
+        lastOutcome.problem = DibFileProblem::CannotOpen;
+        return true;
+    }
     BYTE* dib = ReadDibHeaders(file, lastOutcome.problem, lastOutcome.bitCount);
     if (dib) {
         *block = ReadPixels(file, dib);
