@@ -213,6 +213,9 @@ INT_PTR CALLBACK CreationDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
     return FALSE;
 }
 
+// Dialog 2004's creation data has an even count, 2005's an odd one: each
+// reaches its control from the size word on, and the next control is read
+// from the next whole word (then DWORD) after it.
 TEST(DialogTemplateTest, CreationDataReachesItsControlAndTheNextControlFollowsIt)
 {
     WNDCLASSA probeClass{};
@@ -221,18 +224,26 @@ TEST(DialogTemplateTest, CreationDataReachesItsControlAndTheNextControlFollowsIt
     probeClass.lpszClassName = "RuvelinProbe";
     RegisterClassA(&probeClass);
 
-    CreationRun run;
-    creationRun = &run;
-    const INT_PTR result =
-        DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(CreationDataDialogId), nullptr, CreationDialogProc, 0);
-    creationRun = nullptr;
-    ASSERT_EQ(result, 7);
-    EXPECT_TRUE(run.created);
-    EXPECT_EQ(run.creationData, (std::vector<unsigned char>{4, 0, 0x11, 0x22, 0x33, 0x44}));
-    ASSERT_NE(run.after203, nullptr);
-    EXPECT_STREQ(run.afterText, "A");
-    EXPECT_TRUE(EqualRect(&run.before, &run.after))
-        << run.after.left << "," << run.after.top << " " << run.after.right << "," << run.after.bottom;
+    const struct {
+        int dialog;
+        std::vector<unsigned char> creationData;
+    } cases[] = {{CreationDataDialogId, {4, 0, 0x11, 0x22, 0x33, 0x44}},
+                 {CreationDataDialogId + 1, {3, 0, 0x11, 0x22, 0x33}}};
+    for (const auto& c : cases) {
+        CreationRun run;
+        creationRun = &run;
+        const INT_PTR result =
+            DialogBoxParamA(SaverInstance, MAKEINTRESOURCEA(c.dialog), nullptr, CreationDialogProc, 0);
+        creationRun = nullptr;
+        ASSERT_EQ(result, 7) << c.dialog;
+        EXPECT_TRUE(run.created) << c.dialog;
+        run.creationData.resize(c.creationData.size());
+        EXPECT_EQ(run.creationData, c.creationData) << c.dialog;
+        ASSERT_NE(run.after203, nullptr) << c.dialog;
+        EXPECT_STREQ(run.afterText, "A") << c.dialog;
+        EXPECT_TRUE(EqualRect(&run.before, &run.after)) << c.dialog << ": " << run.after.left << "," << run.after.top
+                                                        << " " << run.after.right << "," << run.after.bottom;
+    }
 }
 
 TEST(StringTableTest, String1007IsTheSectionNameAndTheOnlyString)
