@@ -27,6 +27,9 @@ constexpr int CountId = 105;
 // Private messages of the scripted procedure.
 constexpr UINT ObserveMessage = WM_APP + 1;
 constexpr UINT DefaceCountMessage = WM_APP + 2; // puts "x" into control 105
+// Posts the key message of wParam (WM_KEYDOWN or WM_KEYUP) for key lParam to
+// the control that has the focus when it arrives.
+constexpr UINT FocusKeyMessage = WM_APP + 3;
 constexpr UINT_PTR GuardTimer = 77;
 constexpr INT_PTR GuardResult = -77;
 
@@ -37,6 +40,7 @@ struct Step {
     UINT message;
     WPARAM wParam;
     Sender sender = Sender::None;
+    LPARAM lParam = 0; // for a step without a sender
 };
 
 Step Scroll(WORD code, WORD position = 0, Sender sender = Sender::ScrollBar)
@@ -46,6 +50,11 @@ Step Scroll(WORD code, WORD position = 0, Sender sender = Sender::ScrollBar)
 Step Observe() { return Step{ObserveMessage, 0}; }
 Step Command(WORD id) { return Step{WM_COMMAND, id}; }
 Step Key(WPARAM key) { return Step{WM_KEYDOWN, key}; }
+// A key pressed and released on the focused control, as the keyboard gives it.
+std::vector<Step> FocusKey(LPARAM key)
+{
+    return {Step{FocusKeyMessage, WM_KEYDOWN, Sender::None, key}, Step{FocusKeyMessage, WM_KEYUP, Sender::None, key}};
+}
 Step Close() { return Step{WM_CLOSE, 0}; }
 
 struct Observation {
@@ -95,7 +104,8 @@ INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         const INT_PTR result = ConfigDialogProc(dialog, message, wParam, lParam);
         currentRun->observations.push_back(ObserveDialog(dialog));
         for (const Step& step : currentRun->script)
-            PostMessageA(dialog, step.message, step.wParam, SenderHandle(dialog, step.sender));
+            PostMessageA(dialog, step.message, step.wParam,
+                         step.sender == Sender::None ? step.lParam : SenderHandle(dialog, step.sender));
         // Ends a dialog whose script did not close it, instead of hanging.
         SetTimer(dialog, GuardTimer, 10000, nullptr);
         return result;
@@ -105,6 +115,9 @@ INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     case DefaceCountMessage:
         SetWindowTextA(GetDlgItem(dialog, CountId), "x");
+        return TRUE;
+    case FocusKeyMessage:
+        PostMessageA(GetFocus(), static_cast<UINT>(wParam), static_cast<WPARAM>(lParam), 0);
         return TRUE;
     case WM_TIMER:
         if (wParam == GuardTimer) {
@@ -248,7 +261,7 @@ TEST_F(ConfigDialogTest, ScrollMessagesFromOtherSendersChangeAndUpdateNothing)
 
 struct ClosingCase {
     const char* name;
-    Step closer;
+    std::vector<Step> closer;
     bool writes;
 };
 
@@ -259,19 +272,30 @@ class Closing : public ConfigDialogTest, public testing::WithParamInterface<Clos
 TEST_P(Closing, EndsWithResultOneAndWritesOnlyForOkAndEscape)
 {
     profile.Store("10");
-    const DialogRun run = RunDialog({Scroll(SB_LINELEFT), Scroll(SB_LINELEFT), Scroll(SB_LINELEFT), GetParam().closer});
+    std::vector<Step> script{Scroll(SB_LINELEFT), Scroll(SB_LINELEFT), Scroll(SB_LINELEFT)};
+    script.insert(script.end(), GetParam().closer.begin(), GetParam().closer.end());
+    const DialogRun run = RunDialog(script);
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(StarCount, 7);
     EXPECT_EQ(profile.Stored(), GetParam().writes ? "7" : "10");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, Closing,
-                         testing::Values(ClosingCase{"OkCommand", Command(IDOK), true},
-                                         ClosingCase{"CancelCommand", Command(IDCANCEL), true},
-                                         ClosingCase{"EnterKey", Key(VK_RETURN), true},
-                                         ClosingCase{"EscapeKey", Key(VK_ESCAPE), true},
-                                         ClosingCase{"CloseBox", Close(), false}),
-                         [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Closing,
+    testing::Values(ClosingCase{"OkCommand", {Command(IDOK)}, true},
+                    ClosingCase{"CancelCommand", {Command(IDCANCEL)}, true},
+                    ClosingCase{"EnterKey", {Key(VK_RETURN)}, true}, ClosingCase{"EscapeKey", {Key(VK_ESCAPE)}, true},
+                    ClosingCase{"SpaceOnTheFocusedButton", FocusKey(VK_SPACE), true},
+                    ClosingCase{"TabThenSpace",
+                                [] {
+                                    std::vector<Step> steps{Step{FocusKeyMessage, WM_KEYDOWN, Sender::None, VK_TAB}};
+                                    for (const Step& step : FocusKey(VK_SPACE))
+                                        steps.push_back(step);
+                                    return steps;
+                                }(),
+                                true},
+                    ClosingCase{"CloseBox", {Close()}, false}),
+    [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigDialogTest, OkWritesTheDecimalCountIntoTheProgramsSection)
 {
