@@ -29,16 +29,4 @@ bool IsPushButton(HWND control);
 // Repaints a control of ours at once (after its state changed).
 void PaintControl(HWND control);
 
-// The scroll-bar control behind `window` for SB_CTL requests; the Win32 scroll
-// functions use these. False when `window` is not one of our scroll bars.
-struct ScrollState;
-ScrollState* ScrollBarState(HWND window);
-int ScrollMinimum(const ScrollState& state);
-int ScrollMaximum(const ScrollState& state);
-int ScrollPosition(const ScrollState& state);
-// Sets the range (a position outside it is moved in); repaints when `redraw`.
-void SetScrollBarRange(HWND window, ScrollState& state, int minimum, int maximum, bool redraw);
-// Sets the position, clamped to the range; returns the previous one.
-int SetScrollBarPosition(HWND window, ScrollState& state, int position, bool redraw);
-
 } // namespace platform

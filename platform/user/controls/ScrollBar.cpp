@@ -256,69 +256,65 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-ScrollState* ScrollBarState(HWND window) { return StateOf<ScrollState>(window, ControlKind::ScrollBar); }
+namespace {
 
-int ScrollMinimum(const ScrollState& state) { return state.minimum; }
-int ScrollMaximum(const ScrollState& state) { return state.maximum; }
-int ScrollPosition(const ScrollState& state) { return state.position; }
-
-void SetScrollBarRange(HWND window, ScrollState& state, int minimum, int maximum, bool redraw)
+// The scroll-bar control behind `window` for SB_CTL requests; null when
+// `window` is not one of our scroll bars.
+ScrollState* ScrollBarOf(HWND window, int bar)
 {
-    state.minimum = minimum;
-    state.maximum = std::max(minimum, maximum);
-    state.position = std::clamp(state.position, state.minimum, state.maximum);
+    return bar == SB_CTL ? StateOf<ScrollState>(window, ControlKind::ScrollBar) : nullptr;
+}
+
+void Redraw(HWND window, ScrollState& state, BOOL redraw)
+{
     if (redraw)
         PaintScrollBar(window, state);
 }
 
-int SetScrollBarPosition(HWND window, ScrollState& state, int position, bool redraw)
-{
-    const int previous = state.position;
-    state.position = std::clamp(position, state.minimum, state.maximum);
-    if (redraw)
-        PaintScrollBar(window, state);
-    return previous;
-}
-
+} // namespace
 } // namespace platform
 
-using platform::ScrollBarState;
-using platform::ScrollMaximum;
-using platform::ScrollMinimum;
-using platform::ScrollPosition;
+using platform::ScrollBarOf;
 using platform::ScrollState;
-using platform::SetScrollBarPosition;
-using platform::SetScrollBarRange;
 
 // Scroll bars exist only as controls (SB_CTL); windows of ours have no
 // scroll bars of their own.
 int WINAPI SetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {
-    ScrollState* state = bar == SB_CTL ? ScrollBarState(window) : nullptr;
-    return state ? SetScrollBarPosition(window, *state, position, redraw != FALSE) : 0;
+    ScrollState* state = ScrollBarOf(window, bar);
+    if (!state)
+        return 0;
+    const int previous = state->position;
+    state->position = std::clamp(position, state->minimum, state->maximum);
+    platform::Redraw(window, *state, redraw);
+    return previous;
 }
 
 int WINAPI GetScrollPos(HWND window, int bar)
 {
-    ScrollState* state = bar == SB_CTL ? ScrollBarState(window) : nullptr;
-    return state ? ScrollPosition(*state) : 0;
+    ScrollState* state = ScrollBarOf(window, bar);
+    return state ? state->position : 0;
 }
 
+// A position outside the new range is moved into it.
 BOOL WINAPI SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 {
-    ScrollState* state = bar == SB_CTL ? ScrollBarState(window) : nullptr;
+    ScrollState* state = ScrollBarOf(window, bar);
     if (!state)
         return FALSE;
-    SetScrollBarRange(window, *state, minimum, maximum, redraw != FALSE);
+    state->minimum = minimum;
+    state->maximum = std::max(minimum, maximum);
+    state->position = std::clamp(state->position, state->minimum, state->maximum);
+    platform::Redraw(window, *state, redraw);
     return TRUE;
 }
 
 BOOL WINAPI GetScrollRange(HWND window, int bar, int* minimum, int* maximum)
 {
-    ScrollState* state = bar == SB_CTL ? ScrollBarState(window) : nullptr;
+    ScrollState* state = ScrollBarOf(window, bar);
     if (!state || !minimum || !maximum)
         return FALSE;
-    *minimum = ScrollMinimum(*state);
-    *maximum = ScrollMaximum(*state);
+    *minimum = state->minimum;
+    *maximum = state->maximum;
     return TRUE;
 }
