@@ -124,12 +124,7 @@ bool InFilter(const MSG& message, HWND window, UINT first, UINT last)
     if (!window || message.hwnd == window)
         return true;
     // A window filter also takes the window's children.
-    for (Window* record = FindWindowRecord(message.hwnd); record && record->IsChild();
-         record = FindWindowRecord(record->parent)) {
-        if (record->parent == window)
-            return true;
-    }
-    return false;
+    return IsDescendant(FindWindowRecord(window), message.hwnd);
 }
 
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -121,8 +121,7 @@ BOOL WINAPI UpdateWindow(HWND handle)
         return FALSE;
     std::vector<HWND> pending;
     for (Window* record : platform::AllWindows()) {
-        if (record->needsPaint && record->visible &&
-            (record == window || platform::IsDescendant(window, HandleOf(record))))
+        if (record->needsPaint && record->visible && platform::IsDescendant(window, HandleOf(record)))
             pending.push_back(HandleOf(record));
     }
     for (HWND target : pending) {
