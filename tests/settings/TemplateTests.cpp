@@ -189,9 +189,10 @@ LRESULT CALLBACK CreationProbeProc(HWND window, UINT message, WPARAM wParam, LPA
     if (message == WM_CREATE && creationRun) {
         creationRun->created = true;
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        // The block from its size word on: the word, then the bytes it counts.
         const auto* data = static_cast<const unsigned char*>(create->lpCreateParams);
         if (data)
-            creationRun->creationData.assign(data, data + 6);
+            creationRun->creationData.assign(data, data + 2 + (data[0] | data[1] << 8));
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -237,7 +238,6 @@ TEST(DialogTemplateTest, CreationDataReachesItsControlAndTheNextControlFollowsIt
         creationRun = nullptr;
         ASSERT_EQ(result, 7) << c.dialog;
         EXPECT_TRUE(run.created) << c.dialog;
-        run.creationData.resize(c.creationData.size());
         EXPECT_EQ(run.creationData, c.creationData) << c.dialog;
         ASSERT_NE(run.after203, nullptr) << c.dialog;
         EXPECT_STREQ(run.afterText, "A") << c.dialog;
