@@ -28,18 +28,11 @@ build() {
 }
 
 # A display for everything that opens a window: our own Xvfb, never the user's.
+source "$root/tests/support/display.bash"
 start_display() {
-  local n
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$log_dir/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fi
-  done
-  echo "no display could be started" >&2
-  return 1
+  start_x_server "$log_dir/xvfb.log" Xvfb -screen 0 1024x768x24 || return 1
+  xvfb_pid=$x_server_pid
+  export DISPLAY=$x_display
 }
 xvfb_pid=
 cleanup() {

@@ -29,18 +29,20 @@ namespace platform::host {
 
 // ---- video and displays -----------------------------------------------------------
 
-// Initializes SDL's video (once; later calls do nothing). False when there is no
-// usable video driver: window creation then fails, metrics fall back to 1024 x 768.
+// Initializes SDL's video (once; later calls do nothing) with the drivers of the
+// display servers that DISPLAY and WAYLAND_DISPLAY name, or the one that
+// SDL_VIDEODRIVER names. False when none starts: window creation then fails,
+// metrics fall back to 1024 x 768.
 bool EnsureVideo();
 bool VideoReady();
+// Why video could not start, one driver after the other ("x11: ..."); empty
+// while it has not failed.
+const std::string& VideoError();
 // Whether video runs on X11, so foreign X11 windows can be drawn into.
 bool VideoIsX11();
 // Whether video runs on a driver without a display that other processes share
 // (SDL's dummy and offscreen drivers, for tests and the recorder).
 bool VideoIsHeadless();
-// Makes the next EnsureVideo prefer the X11 driver (a foreign parent needs it),
-// unless the user chose a driver.
-void PreferX11Video();
 
 // The primary display's size in pixels (1024 x 768 without video).
 void ScreenSize(int& width, int& height);

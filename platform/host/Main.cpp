@@ -38,6 +38,19 @@ const char* Environment(const char* name)
     return value && *value ? value : nullptr;
 }
 
+// The display servers the environment names, as the video start tries them.
+std::string DisplayNames()
+{
+    if (const char* driver = Environment("SDL_VIDEODRIVER"))
+        return std::string("SDL_VIDEODRIVER=") + driver;
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = Environment(name))
+            names += (names.empty() ? "" : " or ") + std::string(name) + "=" + Printable(value);
+    }
+    return names;
+}
+
 extern "C" void OnTerminationSignal(int signalNumber)
 {
     platform::RequestTermination();
@@ -77,6 +90,12 @@ int main(int argc, char** argv)
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) &&
         !DisplayAvailable(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("SDL_VIDEODRIVER"))) {
         Say("no display: set DISPLAY or WAYLAND_DISPLAY");
+        return BadCommandLine;
+    }
+    // Started here, before any window is looked for, so that a display that
+    // cannot be opened is said the same way in every mode.
+    if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::host::EnsureVideo()) {
+        Say("no display: cannot open " + DisplayNames() + ": " + platform::host::VideoError());
         return BadCommandLine;
     }
 
@@ -127,14 +146,6 @@ int main(int argc, char** argv)
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     int result = WinMain(platform::ModuleInstance(), nullptr, buffer.data(), SW_SHOWNORMAL);
-    if (result == BadCommandLine && ModeNeedsDisplay(arguments.launch, arguments.mode) &&
-        !platform::host::VideoReady()) {
-        const char* display = Environment("DISPLAY");
-        const char* wayland = Environment("WAYLAND_DISPLAY");
-        Say(std::string("no display: cannot open ") + (display   ? std::string("DISPLAY=") + display
-                                                       : wayland ? std::string("WAYLAND_DISPLAY=") + wayland
-                                                                 : std::string("SDL's video driver")));
-    }
     platform::host::Shutdown();
     return result;
 }

@@ -3,16 +3,60 @@
 
 #include "SdlHost.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
 
 namespace platform::host {
 namespace {
 
 int videoState = 0; // 0 not tried, 1 running, -1 unavailable
+std::string videoError;
 bool videoIsX11 = false;
-bool preferX11 = false;
 bool cursorVisible = true;
+
+// X11 first, as SDL orders them, so a foreign X11 window can be drawn into
+// when both are named.
+std::vector<const char*> DriversNamedByEnvironment()
+{
+    std::vector<const char*> drivers;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (display && *display)
+        drivers.push_back("x11");
+    if (wayland && *wayland)
+        drivers.push_back("wayland");
+    return drivers;
+}
+
+void AddReason(const std::string& reason)
+{
+    if (!videoError.empty())
+        videoError += "; ";
+    videoError += reason;
+}
+
+// Why a driver did not start, in SDL's words ("x11 not available"). SDL's X11
+// driver says no more when the connection fails, so the connection is tried
+// again here for the system's own reason.
+std::string FailureReason(const char* driver)
+{
+    std::string reason = SDL_GetError();
+    if (std::strcmp(driver, "x11") == 0) {
+        errno = 0;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            reason += " (a second connection succeeded)";
+        } else if (errno != 0) {
+            reason += std::string(" (") + std::strerror(errno) + ")";
+        }
+    }
+    return reason;
+}
 
 void ApplyCursor()
 {
@@ -31,31 +75,33 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    bool hinted = false;
-    if (preferX11 && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        hinted = true;
-    }
     InstallLenientX11Errors();
-    int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (result != 0 && hinted) {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoError.clear();
+    bool started = false;
+    if (std::getenv("SDL_VIDEODRIVER")) {
+        // The user's choice of driver, the dummy one included, is SDL's to read.
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!started)
+            videoError = SDL_GetError();
+    } else {
+        // Only the display servers the environment names: SDL would otherwise go
+        // on to Wayland's default socket and at last to drawing off screen, where
+        // nobody sees the windows and nothing ends them.
+        for (const char* driver : DriversNamedByEnvironment()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+            if (started)
+                break;
+            AddReason(FailureReason(driver));
+        }
+        if (!started && videoError.empty())
+            videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
-    if (result != 0) {
+    if (!started) {
         videoState = -1;
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    // When no display server answers, SDL falls back to drawing off screen.
-    // Nobody would see the windows and nothing would end them: without a
-    // driver chosen by name that counts as no video.
-    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        videoState = -1;
-        return false;
-    }
     videoState = 1;
     videoIsX11 = driver && std::strcmp(driver, "x11") == 0;
     if (videoIsX11) {
@@ -67,6 +113,8 @@ bool EnsureVideo()
     return true;
 }
 
+const std::string& VideoError() { return videoError; }
+
 bool VideoReady() { return videoState > 0; }
 bool VideoIsX11() { return videoState > 0 && videoIsX11; }
 
@@ -75,7 +123,6 @@ bool VideoIsHeadless()
     const char* driver = videoState > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
     return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
-void PreferX11Video() { preferX11 = true; }
 
 void ScreenSize(int& width, int& height)
 {

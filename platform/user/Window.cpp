@@ -244,7 +244,6 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         foreignParent = platform::ForeignWindowId(parent);
         if (!foreignParent || !child || !platform::host::ForeignWindowExists(foreignParent))
             return nullptr;
-        platform::host::PreferX11Video();
     }
     if (child && !parent)
         return nullptr;

@@ -34,7 +34,8 @@ run_captured() {
   started+=("$pid")
   wait_exit "$pid" "$limit"
   stdout=$(cat "$work/stdout")
-  stderr=$(grep -v 'XDG_RUNTIME_DIR' "$work/stderr")
+  # Wine's own start-up may mention the runtime folder; the program never does.
+  if [ $windows = 1 ]; then stderr=$(grep -v 'XDG_RUNTIME_DIR' "$work/stderr"); else stderr=$(cat "$work/stderr"); fi
 }
 
 lines() { [ -z "$1" ] && echo 0 || printf '%s\n' "$1" | wc -l; }
@@ -158,14 +159,19 @@ if [ $windows = 0 ]; then
       fail "'${mode:-(nothing)}' without a display says so and ends with 255" "status $status, stderr: $said"
     fi
   done
-  # A display that does not answer ends the same way instead of drawing off screen.
+  # A display that does not answer ends the same way in every mode, in one line
+  # with the system's reason, instead of trying Wayland or drawing off screen.
   for n in $(seq 399 -1 330); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
-  DISPLAY=:$n run_captured 10 /s
-  if [ "$status" = 255 ] && [[ $stderr == *"no display: cannot open DISPLAY=:$n"* ]]; then
-    pass "/s with DISPLAY=:$n (nobody there) says so and ends with 255"
-  else
-    fail "/s with a display that does not answer ends with 255" "status $status, stderr: $stderr"
-  fi
+  for mode in /s /c "/p 12345" --root "--window-id 0x12345" ""; do
+    # shellcheck disable=SC2086
+    DISPLAY=:$n run_captured 10 $mode
+    if [ "$status" = 255 ] && [ "$(lines "$stderr")" = 1 ] &&
+      [[ $stderr == "ruvelin: no display: cannot open DISPLAY=:$n: x11 not available ("*")" ]]; then
+      pass "'${mode:-(nothing)}' with DISPLAY=:$n (nobody there) says so in one line and ends with 255"
+    else
+      fail "'${mode:-(nothing)}' with a display that does not answer ends with 255" "status $status, stderr: $stderr"
+    fi
+  done
   # The dummy driver, asked for by name, runs without one: until SIGTERM.
   (exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$program" /s) >>"$work/program.log" 2>&1 &
   pid=$!

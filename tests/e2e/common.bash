@@ -47,16 +47,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+source "$root/tests/support/display.bash"
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 60 89); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "no display"; echo "0 passed, 1 failed"; exit 1; }
+  if ! start_x_server "$work/xvfb.log" Xvfb -screen 0 1024x768x24; then
+    echo "FAIL display: no Xvfb"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+  xvfb_pid=$x_server_pid
+  export DISPLAY=$x_display
 fi
 
 read -r screen_width screen_height < <(xdpyinfo | sed -nE 's/.*dimensions: +([0-9]+)x([0-9]+) pixels.*/\1 \2/p')
@@ -106,6 +105,44 @@ wait_exit() {
     wait "$1"
     status=$?
   fi
+}
+
+# Waits until the program (process $pid) has taken in what it was sent: asleep
+# with nothing unread on its sockets, three looks in a row, for at most $1
+# seconds (default 10). Under Wine the program is another process: a pause.
+settle() {
+  local limit quiet=0
+  if [ $windows = 1 ]; then
+    sleep 0.5
+    return
+  fi
+  limit=$(($(now_ms) + ${1:-10} * 1000))
+  while [ $quiet -lt 3 ] && [ "$(now_ms)" -lt $limit ]; do
+    if process_idle "$pid"; then quiet=$((quiet + 1)); else quiet=0; fi
+    sleep 0.02
+  done
+}
+process_idle() {
+  local state
+  state=$(sed -E 's/.*\) ([A-Z]).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ "$state" = S ] || return 1
+  ! ss -xpH 2>/dev/null | awk -v p="pid=$1," 'index($0, p) && $3 > 0 { found = 1 } END { exit !found }'
+}
+
+# What a wait that failed saw, in $seen: whether the program still runs (or
+# its exit status), its last words on stderr, the names of the windows shown.
+describe_program() {
+  local names w
+  if kill -0 "$pid" 2>/dev/null; then
+    seen="program running"
+  else
+    wait "$pid" 2>/dev/null
+    seen="program ended with $?"
+  fi
+  seen+="; stderr: $(tail -n 3 "$work/program.log" 2>/dev/null | tr '\n' '|')"
+  names=
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do names+="'$(xdotool getwindowname "$w" 2>/dev/null)' "; done
+  seen+="; windows shown: ${names:-none}"
 }
 
 # A plain window at x y width height to preview in or to cover, made by the

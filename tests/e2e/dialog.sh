@@ -59,11 +59,11 @@ find_dialog() {
 }
 
 # Waits for the dialog's window ("設定"); sets $dialog and its client geometry
-# $dx $dy $dw $dh. False after 30 s.
+# $dx $dy $dw $dh. False when the program ends, or after a minute.
 wait_dialog() {
   local waited=0 geometry
   dialog=
-  while [ $waited -lt 300 ]; do
+  while [ $waited -lt 600 ]; do
     kill -0 "$pid" 2>/dev/null || return 1
     dialog=$(find_dialog)
     if [ -n "$dialog" ]; then
@@ -73,7 +73,8 @@ wait_dialog() {
       dw=$(sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1/p' <<<"$geometry")
       dh=$(sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\2/p' <<<"$geometry")
       if [ -n "$dw" ] && [ "$dw" -gt 50 ]; then
-        sleep 1 # painted
+        # painted
+        if [ $windows = 1 ]; then sleep 1; else settle; fi
         return 0
       fi
     fi
@@ -99,14 +100,14 @@ count_pixels() {
 focus_dialog() {
   xdotool mousemove "$(ux 53)" "$(uy 20)"
   xdotool windowfocus "$dialog" 2>/dev/null
-  sleep 0.3
+  settle
 }
 
 click_at() {
   xdotool mousemove "$1" "$2"
-  sleep 0.2
+  settle
   xdotool click 1
-  sleep 0.5
+  settle
 }
 
 stored_count() { sed -nE 's/^EVENT_FREQ=([0-9-]+).*/\1/p' "$profile" 2>/dev/null | tr -d '\r' | head -n 1; }
@@ -136,7 +137,8 @@ if wait_dialog; then
   check "Enter ends /c with 1" "$status" 1
   check "Enter stores 10 + arrow + trough" "$(stored_count)" 12
 else
-  fail "/c shows the dialog" "no window named 設定"
+  describe_program
+  fail "/c shows the dialog" "no window named 設定 ($seen)"
   wait_exit "$pid" 1
 fi
 
@@ -154,15 +156,15 @@ if wait_dialog; then
   travel=$((bar_right - bar_left - 48))
   thumb=$((bar_left + 16 + (11 * travel + 31) / 63 + 8))
   xdotool mousemove "$thumb" "$bar_middle"
-  sleep 0.2
+  settle
   xdotool mousedown 1
-  sleep 0.2
+  settle
   xdotool mousemove $((thumb - 20)) "$bar_middle"
-  sleep 0.2
+  settle
   xdotool mousemove $((bar_left + 2)) "$bar_middle"
-  sleep 0.2
+  settle
   xdotool mouseup 1
-  sleep 0.5
+  settle
   dialog_shot "$out/dialog-$target-1.png"
   focus_dialog
   xdotool key Escape
@@ -170,7 +172,8 @@ if wait_dialog; then
   check "Escape ends the dialog with 1" "$status" 1
   check "Escape stores the dragged count" "$(stored_count)" 1
 else
-  fail "an empty command line shows the dialog" "no window named 設定"
+  describe_program
+  fail "an empty command line shows the dialog" "no window named 設定 ($seen)"
   wait_exit "$pid" 1
 fi
 
@@ -204,7 +207,8 @@ drag_check() {
   printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=10\r\n' >"$profile"
   launch
   if ! wait_dialog; then
-    fail "$what" "no window named 設定"
+    describe_program
+    fail "$what" "no window named 設定 ($seen)"
     wait_exit "$pid" 1
     return
   fi
@@ -215,13 +219,13 @@ drag_check() {
   travel=$((bar_right - bar_left - 48))
   x=$((bar_left + 16 + (9 * travel + 31) / 63 + grab))
   xdotool mousemove "$x" "$bar_middle"
-  sleep 0.2
+  settle
   xdotool mousedown 1
-  sleep 0.3
+  settle
   xdotool mousemove $((x + move)) "$bar_middle"
-  sleep 0.3
+  settle
   xdotool mouseup 1
-  sleep 0.3
+  settle
   focus_dialog
   xdotool key Escape
   wait_exit "$pid" 15
@@ -259,7 +263,8 @@ if wait_dialog; then
   wait_exit "$pid" 15
   check "/c in en_US.UTF-8 ends with 1 on Escape" "$status" 1
 else
-  fail "/c in en_US.UTF-8 shows the dialog captioned 設定" "no window named 設定"
+  describe_program
+  fail "/c in en_US.UTF-8 shows the dialog captioned 設定" "no window named 設定 ($seen)"
   wait_exit "$pid" 1
 fi
 

@@ -26,8 +26,7 @@ output_height=720
 
 # ---- the nested compositor -------------------------------------------------------
 
-# An X display of its own for weston's two output windows, side by side: the
-# first free one of $E2E_WAYLAND_X_DISPLAYS (numbers; default 90 to 119).
+# An X display of its own for weston's two output windows, side by side.
 # Weston and that Xvfb end with SIGTERM, so that the Xvfb removes its lock.
 wl_x=
 wl_pids=()
@@ -37,14 +36,10 @@ wl_cleanup() {
   for p in "${wl_pids[@]}"; do wait "$p" 2>/dev/null; done
 }
 cleanup_hooks+=(wl_cleanup)
-for n in ${E2E_WAYLAND_X_DISPLAYS:-$(seq 90 119)}; do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  Xvfb ":$n" -screen 0 $((2 * output_width))x${output_height}x24 -nolisten tcp >"$work/wl-xvfb.log" 2>&1 &
-  wl_pids+=("$!")
-  wl_x=":$n"
-  for _ in $(seq 50); do DISPLAY=$wl_x xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  break
-done
+if start_x_server "$work/wl-xvfb.log" Xvfb -screen 0 $((2 * output_width))x${output_height}x24; then
+  wl_pids+=("$x_server_pid")
+  wl_x=$x_display
+fi
 if [ -z "$wl_x" ] || ! DISPLAY=$wl_x xdpyinfo >/dev/null 2>&1; then
   fail "wayland: an X display for weston" "none started"
   e2e_summary

@@ -6,8 +6,7 @@
 #
 #   tests/package/check.sh [build-dir]      (default build/native)
 #
-# Uses $DISPLAY when it answers, else starts its own Xvfb on a free display
-# among $RUVELIN_TEST_DISPLAYS ("first last", default "141 160"). Screenshots go
+# Uses $DISPLAY when it answers, else starts its own Xvfb. Screenshots go
 # to <build-dir>/package-check/. Prints "N passed, N failed" last; exits
 # nonzero on failure.
 set -uo pipefail
@@ -118,20 +117,11 @@ for page in man6/ruvelin.6.gz man1/ruvelin-record.1.gz; do
 done
 
 # ---- the unpacked program as a display mode ------------------------------------------
-first_free_display() {
-  local range n
-  read -r -a range <<<"${RUVELIN_TEST_DISPLAYS:-141 160}"
-  for n in $(seq "${range[0]}" "${range[1]}"); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
+source "$root/tests/support/display.bash"
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  n=$(first_free_display) || { fail "display" "no free display"; summary; }
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_x_server "$work/xvfb.log" Xvfb -screen 0 1024x768x24 || { fail "display" "no Xvfb"; summary; }
+  xvfb_pid=$x_server_pid
+  export DISPLAY=$x_display
 fi
 
 makewindow=$build/tests/e2e/e2e_makewindow

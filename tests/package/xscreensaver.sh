@@ -9,9 +9,8 @@
 # ($RUVELIN_TEST_USER, default ruvelin-test, made when missing). The daemon's
 # programs line is "ruvelin --root --count 3", and the user's CONTROL.INI holds
 # another count ($RUVELIN_TEST_STORED_COUNT, default 20), which --count must
-# override. The Xvfb takes a free display
-# among $RUVELIN_TEST_DISPLAYS ("first last", default "141 160"). Prints
-# "N passed, N failed" last.
+# override. The Xvfb picks a free display itself. Prints "N passed, N failed"
+# last.
 set -uo pipefail
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <program> [screenshot-dir]" >&2
@@ -71,15 +70,13 @@ summary() {
 }
 
 # ---- a private display, the user's own -----------------------------------------------
-read -r -a range <<<"${RUVELIN_TEST_DISPLAYS:-141 160}"
-for n in $(seq "${range[0]}" "${range[1]}"); do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  export DISPLAY=":$n"
-  start "$work/xvfb.pid" Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1
-  for _ in $(seq 50); do run xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xvfb_pid=$(cat "$work/xvfb.pid" 2>/dev/null)
-  break
-done
+source "$(dirname "$0")/../support/display.bash"
+DISPLAY=
+start "$work/xvfb.pid" Xvfb -screen 0 800x600x24 -nolisten tcp -displayfd 3 3>"$work/display-number" \
+  >"$work/xvfb.log" 2>&1
+for _ in $(seq 100); do [ -s "$work/xvfb.pid" ] && break; sleep 0.1; done
+xvfb_pid=$(cat "$work/xvfb.pid" 2>/dev/null)
+log=$work/xvfb.log wait_display_number "$work/display-number" "${xvfb_pid:-0}" && export DISPLAY=$x_display
 run xdpyinfo >/dev/null 2>&1 || { fail "display" "no private Xvfb"; summary; }
 
 # ---- the user's settings -----------------------------------------------------------

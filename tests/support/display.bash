@@ -1,0 +1,45 @@
+# X servers for the test scripts, each on a display number the server picks
+# for itself (-displayfd), so that any number of runs can share a machine.
+#
+#   source tests/support/display.bash
+#   start_x_server LOG Xvfb -screen 0 1024x768x24    # sets x_display (":N") and x_server_pid
+#
+# The server's own arguments follow its name; -nolisten tcp and -displayfd are
+# added. The server has answered once start_x_server returns true; when it does
+# not come up within $X_SERVER_WAIT seconds (default 60), start_x_server prints
+# the end of its log on stderr and returns false.
+
+x_display=
+x_server_pid=
+
+start_x_server() {
+  local log=$1 number_file found
+  shift
+  number_file=$(mktemp)
+  # The server writes its display number, then a newline, once it listens.
+  "$@" -nolisten tcp -displayfd 3 3>"$number_file" >"$log" 2>&1 &
+  x_server_pid=$!
+  x_display=
+  wait_display_number "$number_file" "$x_server_pid"
+  found=$?
+  rm -f "$number_file"
+  return $found
+}
+
+# Waits for a display number in FILE, written by the server whose process is
+# PID; sets x_display. Also for servers started some other way (as another user).
+wait_display_number() {
+  local file=$1 pid=$2 limit=$((${X_SERVER_WAIT:-60} * 10)) waited=0
+  while [ $waited -lt $limit ]; do
+    if [ "$(tail -c 1 "$file" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+      x_display=:$(head -n 1 "$file")
+      DISPLAY=$x_display xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  echo "the X server (pid $pid) did not come up; its log ends:" >&2
+  [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 5 "$log" >&2
+  return 1
+}
