@@ -41,22 +41,29 @@ void AddReason(const std::string& reason)
 }
 
 // Why a driver did not start, in SDL's words ("x11 not available"). SDL's X11
-// driver says no more when the connection fails, so the connection is tried
-// again here for the system's own reason.
-std::string FailureReason(const char* driver)
+// driver says no more when its connection fails, so a connection is tried
+// here for the system's own reason; `answers` tells whether that one worked.
+std::string FailureReason(const char* driver, bool& answers)
 {
     std::string reason = SDL_GetError();
+    answers = false;
     if (std::strcmp(driver, "x11") == 0) {
         errno = 0;
         if (Display* display = XOpenDisplay(nullptr)) {
             XCloseDisplay(display);
-            reason += " (a second connection succeeded)";
+            answers = true;
+            reason += " (the X server answers)";
         } else if (errno != 0) {
             reason += std::string(" (") + std::strerror(errno) + ")";
         }
     }
     return reason;
 }
+
+// Attempts at one driver while its server answers our own connection: a
+// connection SDL makes can fail on a machine too busy to let the server
+// accept it, and SDL gives up on the first.
+constexpr int AttemptsWhileAnswering = 3;
 
 void ApplyCursor()
 {
@@ -89,10 +96,16 @@ bool EnsureVideo()
         // nobody sees the windows and nothing ends them.
         for (const char* driver : DriversNamedByEnvironment()) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-            started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-            if (started)
+            bool answers = true;
+            for (int attempt = 0; !started && answers && attempt < AttemptsWhileAnswering; ++attempt) {
+                started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+                if (!started)
+                    AddReason(FailureReason(driver, answers));
+            }
+            if (started) {
+                videoError.clear();
                 break;
-            AddReason(FailureReason(driver));
+            }
         }
         if (!started && videoError.empty())
             videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
