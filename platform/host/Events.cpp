@@ -5,6 +5,10 @@
 
 #include "platform/user/WindowRecord.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace platform::host {
 namespace {
 
@@ -216,6 +220,18 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
+void LoseDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (driver && std::strcmp(driver, "wayland") == 0)
+        DisplayLost(std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0"));
+    if (driver && std::strcmp(driver, "x11") == 0)
+        DisplayLost(std::string("DISPLAY=") + (x11 ? x11 : ""));
+    DisplayLost(std::string("SDL's ") + (driver ? driver : "video") + " display");
+}
+
 } // namespace
 
 void TranslateEvent(const SDL_Event& event)
@@ -252,6 +268,12 @@ void TranslateEvent(const SDL_Event& event)
         TranslateMouse(event.button.windowID, message, event.button.x, event.button.y);
         break;
     }
+    case SDL_QUIT:
+        // SDL quits only when its display connection broke (it handles no
+        // signals here and keeps running without windows): the compositor
+        // went away.
+        LoseDisplay();
+        break;
     case SDL_MOUSEWHEEL: {
         Window* window = InputWindow(event.wheel.windowID);
         if (window) {

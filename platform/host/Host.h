@@ -184,6 +184,12 @@ int XftDpi();
 
 // ---- the process -----------------------------------------------------------------------
 
+// What to do when the display or compositor goes away under the program: the
+// handler gets the display's name (DISPLAY=:1, WAYLAND_DISPLAY=wayland-0) and
+// says so; the process then ends with exit code 1.
+using DisplayLostHandler = void (*)(const char* display);
+void SetDisplayLostHandler(DisplayLostHandler handler);
+
 // Ends SDL at process exit.
 void Shutdown();
 

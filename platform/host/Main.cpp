@@ -120,6 +120,8 @@ int main(int argc, char** argv)
         line = "/p " + std::to_string(*previewWindow);
     }
     SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
+    platform::host::SetDisplayLostHandler(
+        [](const char* display) { Say(std::string("the display went away: ") + display); });
     // The dialog always shows and stores the profile's count.
     if (arguments.count && (preview || arguments.mode == SaverMode::Run))
         StarCountForRun = *arguments.count;

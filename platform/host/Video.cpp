@@ -111,6 +111,11 @@ RECT VirtualScreenBounds()
         const RECT one = DisplayBounds(i);
         UnionRect(&all, &all, &one);
     }
+    // The X screen may reach beyond the displays SDL reports (Xinerama heads
+    // behind one RandR output): full screen covers all of it.
+    RECT screen{};
+    if (VideoIsX11() && X11ScreenBounds(screen))
+        UnionRect(&all, &all, &screen);
     return all;
 }
 

@@ -48,6 +48,21 @@ SDL_Rect ToSdl(const RECT& r)
                     static_cast<int>(r.bottom - r.top)};
 }
 
+// Whether the displays SDL reports cover the whole of a rectangle: the sum
+// of their parts of it is its area (displays do not overlap).
+bool DisplaysCover(const RECT& rect)
+{
+    const SDL_Rect area = ToSdl(rect);
+    long long covered = 0;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, part{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+            covered += static_cast<long long>(part.w) * part.h;
+    }
+    return covered >= static_cast<long long>(area.w) * area.h;
+}
+
 HostWindow* Register(HostWindow* window)
 {
     for (Output& output : window->outputs)
@@ -220,10 +235,13 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-    // Full screen on X11 is a request to the window manager, which SDL waits
-    // up to 100 ms to see granted; with no window manager a borderless window
-    // over the display is the same thing at once.
-    if (options.fullScreen && VideoIsX11() && !WindowManagerRunning())
+    // Full screen on X11 is a request to the window manager, for the displays
+    // SDL knows. Where no window manager grants it, or the X screen reaches
+    // beyond those displays (heads that only Xinerama reports), one
+    // override-redirect window covers the whole X screen and takes the input
+    // itself, as a screen locker does.
+    const bool grabbing = options.fullScreen && VideoIsX11() && (!EwmhFullScreenOffered() || !DisplaysCover(rect));
+    if (grabbing)
         flags |= SDL_WINDOW_BORDERLESS;
     else if (options.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -237,7 +255,7 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 
     // The displays a full-screen window covers; more than one makes it span.
     std::vector<int> displays;
-    if (options.fullScreen) {
+    if (options.fullScreen && !grabbing) {
         const int count = SDL_GetNumVideoDisplays();
         for (int i = 0; i < count; ++i) {
             SDL_Rect bounds{};
@@ -293,7 +311,12 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         window->buffer = MakeBuffer(width, height, format);
     } else {
         Output output;
+        if (grabbing)
+            SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
         output.sdl = SDL_CreateWindow(title ? title : "", rect.left, rect.top, width, height, flags);
+        if (grabbing)
+            SDL_ResetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT);
+        window->grabbing = grabbing;
         if (!output.sdl) {
             delete window;
             return nullptr;
@@ -313,7 +336,9 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         delete window;
         return nullptr;
     }
-    return Register(window);
+    Register(window);
+    SetX11Title(window, title);
+    return window;
 }
 
 HostWindow* AdoptForeignWindow(unsigned long xid)
@@ -348,12 +373,16 @@ void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
+    if (!show && window->grabbing)
+        ReleaseX11Input(window);
     for (Output& output : window->outputs) {
         if (show)
             SDL_ShowWindow(output.sdl);
         else
             SDL_HideWindow(output.sdl);
     }
+    if (show && window->grabbing)
+        TakeX11Input(window);
     if (show && window->buffer)
         ShowEverything(window);
 }
@@ -376,6 +405,7 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
         return;
     for (Output& output : window->outputs)
         SDL_SetWindowTitle(output.sdl, title ? title : "");
+    SetX11Title(window, title);
 }
 
 void RaiseHostWindow(HostWindow* window, bool topmost)
