@@ -71,6 +71,9 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 // A host window that draws into the foreign X11 window `xid` and fills it.
 HostWindow* AdoptForeignWindow(unsigned long xid);
 void DestroyHostWindow(HostWindow* window);
+// Why the last CreateHostWindow or AdoptForeignWindow failed, where the cause
+// lies in the display rather than in the request; empty otherwise.
+std::string WindowFailure();
 
 void ShowHostWindow(HostWindow* window, bool show);
 void MoveHostWindow(HostWindow* window, int x, int y);

@@ -129,8 +129,13 @@ int main(int argc, char** argv)
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     int result = WinMain(platform::ModuleInstance(), nullptr, buffer.data(), SW_SHOWNORMAL);
-    if (result == BadCommandLine && ModeNeedsDisplay(arguments.launch, arguments.mode) &&
-        !platform::host::VideoReady()) {
+    const std::string windowFailure = platform::host::WindowFailure();
+    if (result == BadCommandLine && !windowFailure.empty()) {
+        const char* display = Environment("DISPLAY");
+        Say((display && platform::host::VideoIsX11() ? std::string("DISPLAY=") + display + ": " : std::string()) +
+            windowFailure);
+    } else if (result == BadCommandLine && ModeNeedsDisplay(arguments.launch, arguments.mode) &&
+               !platform::host::VideoReady()) {
         const char* display = Environment("DISPLAY");
         const char* wayland = Environment("WAYLAND_DISPLAY");
         Say(std::string("no display: cannot open ") + (display   ? std::string("DISPLAY=") + display

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform::host {
@@ -61,6 +62,29 @@ bool DisplaysCover(const RECT& rect)
             covered += static_cast<long long>(part.w) * part.h;
     }
     return covered >= static_cast<long long>(area.w) * area.h;
+}
+
+std::string& WindowFailureText()
+{
+    static auto* text = new std::string();
+    return *text;
+}
+
+// Whether SDL gives the window a surface to draw into. It gives none where
+// it has no pixel format for the display's visual (an 8-bit X display):
+// such a window would stay black for ever.
+bool HasWindowSurface(HostWindow* window)
+{
+    // An indexed surface (a foreign window of an 8-bit visual) would need the
+    // display's colour map, which nothing here sets up: the same case.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window->outputs.front().sdl);
+    if (surface && surface->format->BytesPerPixel >= 2)
+        return true;
+    const char* error = surface ? "an indexed pixel format" : SDL_GetError();
+    WindowFailureText() = std::string("no window surface on this display") +
+                          (error && *error ? std::string(" (") + error + ")" : std::string()) +
+                          "; it needs a display of at least 15 bits a pixel";
+    return false;
 }
 
 HostWindow* Register(HostWindow* window)
@@ -230,8 +254,11 @@ bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
     return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
 }
 
+std::string WindowFailure() { return WindowFailureText(); }
+
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
+    WindowFailureText().clear();
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
@@ -329,6 +356,11 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
             window->buffer = MakeBuffer(output.area.w, output.area.h, OwnPixelFormat);
         }
         window->outputs.push_back(output);
+        if (!window->buffer && !HasWindowSurface(window)) {
+            FreeOutput(window->outputs.front());
+            delete window;
+            return nullptr;
+        }
     }
     if (!window->buffer && (window->spanning || window->outputs.front().renderer || window->outputs.front().wayland)) {
         for (Output& output : window->outputs)
@@ -343,6 +375,7 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 
 HostWindow* AdoptForeignWindow(unsigned long xid)
 {
+    WindowFailureText().clear();
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid)));
     if (!sdl)
         return nullptr;
@@ -351,6 +384,11 @@ HostWindow* AdoptForeignWindow(unsigned long xid)
     Output output;
     output.sdl = sdl;
     window->outputs.push_back(output);
+    if (!HasWindowSurface(window)) {
+        FreeOutput(window->outputs.front());
+        delete window;
+        return nullptr;
+    }
     Register(window);
     FollowForeignWindowSize(window);
     return window;

@@ -218,6 +218,21 @@ for wm in none openbox twm; do
   fi
 done
 
+# ---- an 8-bit display: SDL has no window surface for it ------------------------------
+
+if start_server Xvfb -screen 0 640x480x8 -nolisten tcp; then
+  export DISPLAY=$server
+  for mode in /s /c --root; do
+    : >"$work/program.log"
+    launch $mode
+    wait_exit "$pid" 20
+    check "8-bit display: $mode ends with 255" "$status" 255
+    check "8-bit display: $mode says why, in one line" \
+      "$(sed -E 's/ \(.*\)//' "$work/program.log")" \
+      "ruvelin: DISPLAY=$server: no window surface on this display; it needs a display of at least 15 bits a pixel"
+  done
+fi
+
 # ---- a display that goes away ------------------------------------------------------
 
 # The X server ends under /s: one line naming the display, exit code 1.
