@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -220,6 +221,24 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// Tells every top-level window that the displays changed, as Windows does
+// with WM_DISPLAYCHANGE (bits a pixel, and the primary display's size).
+void AnnounceDisplayChange()
+{
+    int width = 0, height = 0;
+    ScreenSize(width, height);
+    std::vector<HWND> handles;
+    for (HostWindow* host : HostWindows()) {
+        Window* window = WindowOfHost(host);
+        if (window && !window->destroying && !window->foreignParent)
+            handles.push_back(HandleOf(window));
+    }
+    for (HWND handle : handles) {
+        if (IsWindow(handle))
+            SendMessageA(handle, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+    }
+}
+
 void LoseDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -268,6 +287,10 @@ void TranslateEvent(const SDL_Event& event)
         TranslateMouse(event.button.windowID, message, event.button.x, event.button.y);
         break;
     }
+    case SDL_DISPLAYEVENT:
+        // A monitor came or went.
+        AnnounceDisplayChange();
+        break;
     case SDL_QUIT:
         // SDL quits only when its display connection broke (it handles no
         // signals here and keeps running without windows): the compositor
@@ -296,6 +319,8 @@ void PumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event);
+    if (X11ScreenChanged())
+        AnnounceDisplayChange();
 }
 
 void WaitForEvents(int milliseconds)
@@ -307,6 +332,8 @@ void WaitForEvents(int milliseconds)
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds))
         TranslateEvent(event);
+    if (X11ScreenChanged())
+        AnnounceDisplayChange();
 }
 
 } // namespace platform::host

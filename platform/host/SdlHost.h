@@ -73,6 +73,13 @@ bool EwmhFullScreenOffered();
 // display SDL reports; false off X11.
 bool X11ScreenBounds(RECT& bounds);
 
+// Whether the X screen changed its size since the last call (false on the
+// first, which starts watching it, and off X11).
+bool X11ScreenChanged();
+
+// Every host window, the foreign ones included.
+const std::vector<HostWindow*>& HostWindows();
+
 // The title of the X11 window behind a host window in both of its
 // properties: _NET_WM_NAME as UTF8_STRING, WM_NAME as Latin-1 STRING or
 // COMPOUND_TEXT.

@@ -256,6 +256,8 @@ bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
 
 std::string WindowFailure() { return WindowFailureText(); }
 
+const std::vector<HostWindow*>& HostWindows() { return AllHostWindows(); }
+
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
     WindowFailureText().clear();

@@ -504,3 +504,48 @@ void ReleaseX11Input(HostWindow* window)
 }
 
 } // namespace platform::host
+
+namespace platform::host {
+namespace {
+
+bool watchingRoot = false;
+unsigned int rootWidth = 0, rootHeight = 0;
+
+} // namespace
+
+bool X11ScreenChanged()
+{
+    if (!VideoIsX11())
+        return false;
+    Display* display = QueryDisplay();
+    if (!display)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    if (!watchingRoot) {
+        // The root window hears of every change of the X screen's size (RandR
+        // included) as a ConfigureNotify on this connection's queue.
+        watchingRoot = true;
+        XSelectInput(display, root, StructureNotifyMask);
+        RECT bounds{};
+        if (X11ScreenBounds(bounds)) {
+            rootWidth = static_cast<unsigned int>(bounds.right);
+            rootHeight = static_cast<unsigned int>(bounds.bottom);
+        }
+        return false;
+    }
+    bool changed = false;
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == root &&
+            (static_cast<unsigned int>(event.xconfigure.width) != rootWidth ||
+             static_cast<unsigned int>(event.xconfigure.height) != rootHeight)) {
+            rootWidth = static_cast<unsigned int>(event.xconfigure.width);
+            rootHeight = static_cast<unsigned int>(event.xconfigure.height);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace platform::host

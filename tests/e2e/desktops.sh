@@ -218,6 +218,49 @@ for wm in none openbox twm; do
   fi
 done
 
+# ---- the X screen changes its size under /s ------------------------------------------
+
+# Xephyr's screen takes the sizes xrandr asks for (Xvfb's keeps its one mode).
+for wm in none openbox; do
+  [ $wm != none ] && ! command -v $wm >/dev/null && continue
+  command -v xrandr >/dev/null && command -v Xephyr >/dev/null || { skip "layout" "no xrandr or Xephyr"; break; }
+  start_server Xvfb -screen 0 1100x800x24 -nolisten tcp || continue
+  start_server env DISPLAY="$server" Xephyr -screen 1024x768 -resizeable -nolisten tcp || continue
+  export DISPLAY=$server
+  if [ $wm != none ]; then
+    $wm >"$work/$wm-layout.log" 2>&1 &
+    started+=("$!")
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  fi
+  launch /s
+  window=$(saver_window)
+  if [ -z "$window" ]; then
+    fail "layout ($wm): the saver window" "none mapped"
+    wait_exit "$pid" 1
+    continue
+  fi
+  for size in 800x600 1024x768; do
+    xrandr -s $size 2>/dev/null
+    got=
+    for _ in $(seq 100); do
+      got=$(geometry_of "$window")
+      [ "$got" = "$size+0+0" ] && break
+      sleep 0.1
+    done
+    check "layout ($wm): after xrandr -s $size the saver covers the screen" "$got" "$size+0+0"
+    if wait_for_stars_in "$out/desktops-layout-$wm-$size.png" "$size+0+0"; then
+      lit=$(lit_share "$out/desktops-layout-$wm-$size.png" "$size+0+0")
+      less_than "$lit" 0.3 && pass "layout ($wm): black with stars at $size" ||
+        fail "layout ($wm): black with stars at $size" "lit share $lit"
+    else
+      fail "layout ($wm): stars at $size" "none"
+    fi
+  done
+  xdotool key a
+  wait_exit "$pid" 10
+  check "layout ($wm): a key still ends /s with 0" "$status" 0
+done
+
 # ---- an 8-bit display: SDL has no window surface for it ------------------------------
 
 if start_server Xvfb -screen 0 640x480x8 -nolisten tcp; then
