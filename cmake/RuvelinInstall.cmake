@@ -16,6 +16,8 @@ set(RUVELIN_STAGE_DIR ${PROJECT_BINARY_DIR}/install-files)
 
 install(TARGETS ruvelin RUNTIME DESTINATION ${RUVELIN_HACK_DIR})
 install(TARGETS ruvelin-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Puts Ruvelin in the user's XScreenSaver list (~/.xscreensaver).
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/ruvelin-add-to-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A relative link, so that the tree works under any prefix and DESTDIR.
 file(RELATIVE_PATH _ruvelin_link_target /${CMAKE_INSTALL_BINDIR} /${RUVELIN_HACK_DIR}/ruvelin)
@@ -31,7 +33,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${RUVELIN_DO
 # Manual pages and the changelog, with the project's version, compressed as
 # Debian wants them (gzip -9, no name or time stamp).
 set(_ruvelin_compressed)
-foreach(page man/ruvelin.6 man/ruvelin-record.1 packaging/changelog)
+foreach(page man/ruvelin.6 man/ruvelin-record.1 man/ruvelin-add-to-xscreensaver.1 packaging/changelog)
   get_filename_component(name ${page} NAME)
   configure_file(${PROJECT_SOURCE_DIR}/${page}.in ${RUVELIN_STAGE_DIR}/${name} @ONLY)
   add_custom_command(OUTPUT ${RUVELIN_STAGE_DIR}/${name}.gz
@@ -44,6 +46,7 @@ endforeach()
 add_custom_target(ruvelin-install-files ALL DEPENDS ${_ruvelin_compressed})
 install(FILES ${RUVELIN_STAGE_DIR}/ruvelin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${RUVELIN_STAGE_DIR}/ruvelin-record.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${RUVELIN_STAGE_DIR}/ruvelin-add-to-xscreensaver.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${RUVELIN_STAGE_DIR}/changelog.gz DESTINATION ${RUVELIN_DOC_DIR})
 
 # The desktop entry names the program by its full path, so it is written when

@@ -9,6 +9,8 @@ HINSTANCE SaverInstance = nullptr;
 namespace {
 
 constexpr char SaverClassName[] = "WindowsScreenSaverClass";
+// The full-screen window's name, which window managers and tools show.
+constexpr char SaverWindowName[] = "Ruvelin";
 constexpr int SaverIconId = 100;
 constexpr int ExitFailure = -1;
 
@@ -70,10 +72,10 @@ int RunFullScreen()
         return ExitFailure;
     // Every monitor: the virtual screen, whose origin is left of or above the
     // primary monitor's when another monitor lies there.
-    HWND window =
-        CreateWindowExA(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, GetSystemMetrics(SM_XVIRTUALSCREEN),
-                        GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, SaverInstance, nullptr);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, SaverClassName, SaverWindowName, WS_POPUP | WS_VISIBLE,
+                                  GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr,
+                                  nullptr, SaverInstance, nullptr);
     if (!window)
         return ExitFailure;
     ShowCursor(FALSE);

@@ -5,6 +5,11 @@
 
 #include "platform/user/WindowRecord.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace platform::host {
 namespace {
 
@@ -216,6 +221,36 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// Tells every top-level window that the displays changed, as Windows does
+// with WM_DISPLAYCHANGE (bits a pixel, and the primary display's size).
+void AnnounceDisplayChange()
+{
+    int width = 0, height = 0;
+    ScreenSize(width, height);
+    std::vector<HWND> handles;
+    for (HostWindow* host : HostWindows()) {
+        Window* window = WindowOfHost(host);
+        if (window && !window->destroying && !window->foreignParent)
+            handles.push_back(HandleOf(window));
+    }
+    for (HWND handle : handles) {
+        if (IsWindow(handle))
+            SendMessageA(handle, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+    }
+}
+
+void LoseDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (driver && std::strcmp(driver, "wayland") == 0)
+        DisplayLost(std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0"));
+    if (driver && std::strcmp(driver, "x11") == 0)
+        DisplayLost(std::string("DISPLAY=") + (x11 ? x11 : ""));
+    DisplayLost(std::string("SDL's ") + (driver ? driver : "video") + " display");
+}
+
 } // namespace
 
 void TranslateEvent(const SDL_Event& event)
@@ -252,6 +287,16 @@ void TranslateEvent(const SDL_Event& event)
         TranslateMouse(event.button.windowID, message, event.button.x, event.button.y);
         break;
     }
+    case SDL_DISPLAYEVENT:
+        // A monitor came or went.
+        AnnounceDisplayChange();
+        break;
+    case SDL_QUIT:
+        // SDL quits only when its display connection broke (it handles no
+        // signals here and keeps running without windows): the compositor
+        // went away.
+        LoseDisplay();
+        break;
     case SDL_MOUSEWHEEL: {
         Window* window = InputWindow(event.wheel.windowID);
         if (window) {
@@ -274,6 +319,8 @@ void PumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event);
+    if (X11ScreenChanged())
+        AnnounceDisplayChange();
 }
 
 void WaitForEvents(int milliseconds)
@@ -285,6 +332,8 @@ void WaitForEvents(int milliseconds)
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds))
         TranslateEvent(event);
+    if (X11ScreenChanged())
+        AnnounceDisplayChange();
 }
 
 } // namespace platform::host

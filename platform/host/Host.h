@@ -73,6 +73,9 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 // A host window that draws into the foreign X11 window `xid` and fills it.
 HostWindow* AdoptForeignWindow(unsigned long xid);
 void DestroyHostWindow(HostWindow* window);
+// Why the last CreateHostWindow or AdoptForeignWindow failed, where the cause
+// lies in the display rather than in the request; empty otherwise.
+std::string WindowFailure();
 
 void ShowHostWindow(HostWindow* window, bool show);
 void MoveHostWindow(HostWindow* window, int x, int y);
@@ -185,6 +188,12 @@ unsigned long RootWindowId();
 int XftDpi();
 
 // ---- the process -----------------------------------------------------------------------
+
+// What to do when the display or compositor goes away under the program: the
+// handler gets the display's name (DISPLAY=:1, WAYLAND_DISPLAY=wayland-0) and
+// says so; the process then ends with exit code 1.
+using DisplayLostHandler = void (*)(const char* display);
+void SetDisplayLostHandler(DisplayLostHandler handler);
 
 // Ends SDL at process exit.
 void Shutdown();

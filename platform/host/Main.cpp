@@ -139,6 +139,8 @@ int main(int argc, char** argv)
         line = "/p " + std::to_string(*previewWindow);
     }
     SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
+    platform::host::SetDisplayLostHandler(
+        [](const char* display) { Say(std::string("the display went away: ") + display); });
     // The dialog always shows and stores the profile's count.
     if (arguments.count && (preview || arguments.mode == SaverMode::Run))
         StarCountForRun = *arguments.count;
@@ -146,6 +148,12 @@ int main(int argc, char** argv)
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     int result = WinMain(platform::ModuleInstance(), nullptr, buffer.data(), SW_SHOWNORMAL);
+    const std::string windowFailure = platform::host::WindowFailure();
+    if (result == BadCommandLine && !windowFailure.empty()) {
+        const char* display = Environment("DISPLAY");
+        Say((display && platform::host::VideoIsX11() ? std::string("DISPLAY=") + display + ": " : std::string()) +
+            windowFailure);
+    }
     platform::host::Shutdown();
     return result;
 }

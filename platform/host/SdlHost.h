@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace platform::host {
@@ -27,6 +28,7 @@ struct HostWindow {
     SDL_Window* sdl = nullptr; // the first output's window
     bool foreign = false;      // drawn into a foreign X11 window
     bool spanning = false;     // full screen over several displays: the size is fixed
+    bool grabbing = false;     // override-redirect over the X screen: takes focus and input itself
     std::vector<Output> outputs;
     // The pixels drawn into: null while SDL's own window surface of `sdl` is
     // drawn into and shown directly; otherwise memory of our own, shown
@@ -62,6 +64,36 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).
 bool WindowManagerRunning();
+
+// Whether the window manager offers EWMH full screen (_NET_WM_STATE_FULLSCREEN
+// among its _NET_SUPPORTED); false without one.
+bool EwmhFullScreenOffered();
+
+// The X screen's own area (its root window's), which may reach beyond every
+// display SDL reports; false off X11.
+bool X11ScreenBounds(RECT& bounds);
+
+// Whether the X screen changed its size since the last call (false on the
+// first, which starts watching it, and off X11).
+bool X11ScreenChanged();
+
+// Every host window, the foreign ones included.
+const std::vector<HostWindow*>& HostWindows();
+
+// The title of the X11 window behind a host window in both of its
+// properties: _NET_WM_NAME as UTF8_STRING, WM_NAME as Latin-1 STRING or
+// COMPOUND_TEXT.
+void SetX11Title(HostWindow* window, const char* title);
+
+// Focus and keyboard and pointer grabs for an override-redirect window, and
+// their end.
+void TakeX11Input(HostWindow* window);
+void ReleaseX11Input(HostWindow* window);
+
+// Reports a display that went away (its name, as DISPLAY=... or
+// WAYLAND_DISPLAY=...) through the handler given to SetDisplayLostHandler,
+// and ends the process with exit code 1.
+[[noreturn]] void DisplayLost(const std::string& display);
 
 // Called before SDL's video starts: errors on SDL's own connections that come
 // from foreign windows going away stop ending the process. Before, because SDL

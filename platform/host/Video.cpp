@@ -171,6 +171,13 @@ RECT VirtualScreenBounds()
         const RECT one = DisplayBounds(i);
         UnionRect(&all, &all, &one);
     }
+    // On X11 the X screen holds every display, and may reach beyond the ones
+    // SDL reports (Xinerama heads behind one RandR output), whose bounds SDL
+    // also keeps from before the screen last changed its size: full screen
+    // covers the X screen.
+    RECT screen{};
+    if (VideoIsX11() && X11ScreenBounds(screen))
+        return screen;
     return all;
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform::host {
@@ -46,6 +47,44 @@ SDL_Rect ToSdl(const RECT& r)
 {
     return SDL_Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
                     static_cast<int>(r.bottom - r.top)};
+}
+
+// Whether the displays SDL reports cover the whole of a rectangle: the sum
+// of their parts of it is its area (displays do not overlap).
+bool DisplaysCover(const RECT& rect)
+{
+    const SDL_Rect area = ToSdl(rect);
+    long long covered = 0;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, part{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+            covered += static_cast<long long>(part.w) * part.h;
+    }
+    return covered >= static_cast<long long>(area.w) * area.h;
+}
+
+std::string& WindowFailureText()
+{
+    static auto* text = new std::string();
+    return *text;
+}
+
+// Whether SDL gives the window a surface to draw into. It gives none where
+// it has no pixel format for the display's visual (an 8-bit X display):
+// such a window would stay black for ever.
+bool HasWindowSurface(HostWindow* window)
+{
+    // An indexed surface (a foreign window of an 8-bit visual) would need the
+    // display's colour map, which nothing here sets up: the same case.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window->outputs.front().sdl);
+    if (surface && surface->format->BytesPerPixel >= 2)
+        return true;
+    const char* error = surface ? "an indexed pixel format" : SDL_GetError();
+    WindowFailureText() = std::string("no window surface on this display") +
+                          (error && *error ? std::string(" (") + error + ")" : std::string()) +
+                          "; it needs a display of at least 15 bits a pixel";
+    return false;
 }
 
 HostWindow* Register(HostWindow* window)
@@ -215,15 +254,23 @@ bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
     return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
 }
 
+std::string WindowFailure() { return WindowFailureText(); }
+
+const std::vector<HostWindow*>& HostWindows() { return AllHostWindows(); }
+
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
+    WindowFailureText().clear();
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-    // Full screen on X11 is a request to the window manager, which SDL waits
-    // up to 100 ms to see granted; with no window manager a borderless window
-    // over the display is the same thing at once.
-    if (options.fullScreen && VideoIsX11() && !WindowManagerRunning())
+    // Full screen on X11 is a request to the window manager, for the displays
+    // SDL knows. Where no window manager grants it, or the X screen reaches
+    // beyond those displays (heads that only Xinerama reports), one
+    // override-redirect window covers the whole X screen and takes the input
+    // itself, as a screen locker does.
+    const bool grabbing = options.fullScreen && VideoIsX11() && (!EwmhFullScreenOffered() || !DisplaysCover(rect));
+    if (grabbing)
         flags |= SDL_WINDOW_BORDERLESS;
     else if (options.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -237,7 +284,7 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
 
     // The displays a full-screen window covers; more than one makes it span.
     std::vector<int> displays;
-    if (options.fullScreen) {
+    if (options.fullScreen && !grabbing) {
         const int count = SDL_GetNumVideoDisplays();
         for (int i = 0; i < count; ++i) {
             SDL_Rect bounds{};
@@ -293,7 +340,12 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         window->buffer = MakeBuffer(width, height, format);
     } else {
         Output output;
+        if (grabbing)
+            SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
         output.sdl = SDL_CreateWindow(title ? title : "", rect.left, rect.top, width, height, flags);
+        if (grabbing)
+            SDL_ResetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT);
+        window->grabbing = grabbing;
         if (!output.sdl) {
             delete window;
             return nullptr;
@@ -306,6 +358,11 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
             window->buffer = MakeBuffer(output.area.w, output.area.h, OwnPixelFormat);
         }
         window->outputs.push_back(output);
+        if (!window->buffer && !HasWindowSurface(window)) {
+            FreeOutput(window->outputs.front());
+            delete window;
+            return nullptr;
+        }
     }
     if (!window->buffer && (window->spanning || window->outputs.front().renderer || window->outputs.front().wayland)) {
         for (Output& output : window->outputs)
@@ -313,11 +370,14 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
         delete window;
         return nullptr;
     }
-    return Register(window);
+    Register(window);
+    SetX11Title(window, title);
+    return window;
 }
 
 HostWindow* AdoptForeignWindow(unsigned long xid)
 {
+    WindowFailureText().clear();
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid)));
     if (!sdl)
         return nullptr;
@@ -326,6 +386,11 @@ HostWindow* AdoptForeignWindow(unsigned long xid)
     Output output;
     output.sdl = sdl;
     window->outputs.push_back(output);
+    if (!HasWindowSurface(window)) {
+        FreeOutput(window->outputs.front());
+        delete window;
+        return nullptr;
+    }
     Register(window);
     FollowForeignWindowSize(window);
     return window;
@@ -348,12 +413,16 @@ void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
+    if (!show && window->grabbing)
+        ReleaseX11Input(window);
     for (Output& output : window->outputs) {
         if (show)
             SDL_ShowWindow(output.sdl);
         else
             SDL_HideWindow(output.sdl);
     }
+    if (show && window->grabbing)
+        TakeX11Input(window);
     if (show && window->buffer)
         ShowEverything(window);
 }
@@ -376,6 +445,7 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
         return;
     for (Output& output : window->outputs)
         SDL_SetWindowTitle(output.sdl, title ? title : "");
+    SetX11Title(window, title);
 }
 
 void RaiseHostWindow(HostWindow* window, bool topmost)

@@ -7,6 +7,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <iconv.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +32,15 @@ int QuietErrorHandler(Display*, XErrorEvent* error)
 
 XErrorHandler defaultErrorHandler = nullptr;
 bool lenientInstalled = false;
+DisplayLostHandler displayLostHandler = nullptr;
+
+// The connection to the X server broke (the server ended): Xlib cannot go
+// on, and its own handler would say so over several lines.
+int LostConnection(Display* display)
+{
+    const char* name = display ? DisplayString(display) : nullptr;
+    DisplayLost(std::string("DISPLAY=") + (name ? name : ""));
+}
 
 // SDL's connection draws into foreign windows that may vanish at any moment;
 // Xlib's default handler would end the process on the first request that
@@ -125,6 +137,19 @@ void InstallLenientX11Errors()
         return;
     lenientInstalled = true;
     defaultErrorHandler = XSetErrorHandler(LenientErrorHandler);
+    XSetIOErrorHandler(LostConnection);
+}
+
+void SetDisplayLostHandler(DisplayLostHandler handler) { displayLostHandler = handler; }
+
+void DisplayLost(const std::string& display)
+{
+    if (displayLostHandler)
+        displayLostHandler(display.c_str());
+    std::fflush(stderr);
+    // Nothing is left to clean up on a display that is gone, and SDL's own
+    // shutdown would talk to it.
+    std::_Exit(1);
 }
 
 bool ForeignWindowExists(unsigned long xid)
@@ -283,6 +308,244 @@ bool WindowManagerRunning()
         return true;
     });
     return running;
+}
+
+} // namespace platform::host
+
+namespace platform::host {
+namespace {
+
+// A window title as COMPOUND_TEXT: ASCII as it is, Latin-1 in the right half
+// (the text's initial designation), anything else through JIS X 0208 in the
+// right half, announced by its escape sequence; what neither holds becomes
+// '?'. Xlib's own converter follows the process's locale and, in the C
+// locale, spells Japanese partly in a Chinese character set.
+std::string CompoundText(const std::string& utf8)
+{
+    std::string out;
+    bool jisRight = false;
+    iconv_t toJis = iconv_open("EUC-JP", "UTF-8");
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > utf8.size()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code >= 0xA0 && code <= 0xFF) {
+            if (jisRight)
+                out += "\x1b-A";
+            jisRight = false;
+            out += static_cast<char>(code);
+        } else {
+            char in[4];
+            std::memcpy(in, utf8.data() + i, length);
+            char jis[8];
+            char* from = in;
+            char* to = jis;
+            size_t left = length, room = sizeof jis;
+            const bool converted = toJis != reinterpret_cast<iconv_t>(-1) &&
+                                   iconv(toJis, &from, &left, &to, &room) != static_cast<size_t>(-1) &&
+                                   sizeof jis - room == 2 && static_cast<unsigned char>(jis[0]) >= 0xA1 &&
+                                   static_cast<unsigned char>(jis[0]) <= 0xFE;
+            if (converted) {
+                if (!jisRight)
+                    out += "\x1b$)B";
+                jisRight = true;
+                out.append(jis, 2);
+            } else {
+                out += '?';
+            }
+        }
+        i += length;
+    }
+    if (toJis != reinterpret_cast<iconv_t>(-1))
+        iconv_close(toJis);
+    return out;
+}
+
+// Whether every character of a UTF-8 text is in Latin-1; `latin1` gets it so.
+bool Latin1Text(const std::string& utf8, std::string& latin1)
+{
+    latin1.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            latin1 += static_cast<char>(lead);
+        } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            latin1 += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SetX11Title(HostWindow* window, const char* title)
+{
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    if (!X11WindowOf(window, display, x11Window))
+        return;
+    const std::string text = title ? title : "";
+    const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, x11Window, XInternAtom(display, "_NET_WM_NAME", False), utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    // WM_NAME for window managers that read only it: Latin-1 where that holds
+    // the title, else COMPOUND_TEXT.
+    std::string name;
+    Atom type = XA_STRING;
+    if (!Latin1Text(text, name)) {
+        name = CompoundText(text);
+        type = XInternAtom(display, "COMPOUND_TEXT", False);
+    }
+    XChangeProperty(display, x11Window, XA_WM_NAME, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    XFlush(display);
+}
+
+bool EwmhFullScreenOffered()
+{
+    if (!WindowManagerRunning())
+        return false;
+    bool offered = false;
+    QuietRequest([&](Display* display) {
+        const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+        const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+        if (supported == None || fullScreen == None)
+            return true;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; format == 32 && i < count && !offered; ++i)
+                offered = atoms[i] == fullScreen;
+            XFree(data);
+        }
+        return true;
+    });
+    return offered;
+}
+
+bool X11ScreenBounds(RECT& bounds)
+{
+    unsigned int width = 0, height = 0;
+    const bool ok = QuietRequest([&](Display* display) {
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned int border = 0, depth = 0;
+        return XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border, &depth) != 0;
+    });
+    if (!ok || width == 0 || height == 0)
+        return false;
+    bounds = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    return true;
+}
+
+void TakeX11Input(HostWindow* window)
+{
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    if (!X11WindowOf(window, display, x11Window))
+        return;
+    // Nothing manages an override-redirect window: it takes the focus and
+    // both grabs itself, so that every key and pointer event on the screen
+    // reaches it. A grab fails while another client holds one (a menu open,
+    // say): it is tried again for a moment, as a screen locker does.
+    SDL_SetWindowInputFocus(window->sdl);
+    const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    bool keyboard = false, pointer = false;
+    for (int attempt = 0; attempt < 20 && !(keyboard && pointer); ++attempt) {
+        if (attempt > 0)
+            SDL_Delay(50);
+        if (!keyboard)
+            keyboard =
+                XGrabKeyboard(display, x11Window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (!pointer)
+            pointer = XGrabPointer(display, x11Window, False, pointerEvents, GrabModeAsync, GrabModeAsync, None, None,
+                                   CurrentTime) == GrabSuccess;
+    }
+    XFlush(display);
+}
+
+void ReleaseX11Input(HostWindow* window)
+{
+    Display* display = nullptr;
+    ::Window x11Window = 0;
+    if (!X11WindowOf(window, display, x11Window))
+        return;
+    XUngrabPointer(display, CurrentTime);
+    XUngrabKeyboard(display, CurrentTime);
+    XFlush(display);
+}
+
+} // namespace platform::host
+
+namespace platform::host {
+namespace {
+
+bool watchingRoot = false;
+unsigned int rootWidth = 0, rootHeight = 0;
+
+} // namespace
+
+bool X11ScreenChanged()
+{
+    if (!VideoIsX11())
+        return false;
+    Display* display = QueryDisplay();
+    if (!display)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    if (!watchingRoot) {
+        // The root window hears of every change of the X screen's size (RandR
+        // included) as a ConfigureNotify on this connection's queue.
+        watchingRoot = true;
+        XSelectInput(display, root, StructureNotifyMask);
+        RECT bounds{};
+        if (X11ScreenBounds(bounds)) {
+            rootWidth = static_cast<unsigned int>(bounds.right);
+            rootHeight = static_cast<unsigned int>(bounds.bottom);
+        }
+        return false;
+    }
+    bool changed = false;
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == root &&
+            (static_cast<unsigned int>(event.xconfigure.width) != rootWidth ||
+             static_cast<unsigned int>(event.xconfigure.height) != rootHeight)) {
+            rootWidth = static_cast<unsigned int>(event.xconfigure.width);
+            rootHeight = static_cast<unsigned int>(event.xconfigure.height);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace platform::host

@@ -99,7 +99,7 @@ esac
 desktop=$scratch/usr/share/applications/screensavers/ruvelin.desktop
 check "desktop Exec" "$(sed -n 's/^Exec=//p' "$desktop")" "/usr/libexec/xscreensaver/ruvelin --root"
 check "desktop TryExec" "$(sed -n 's/^TryExec=//p' "$desktop")" "/usr/libexec/xscreensaver/ruvelin"
-check "desktop keys" "$(grep -cxE 'Type=Application|Categories=Screensaver;|NoDisplay=true|Name=.+|Comment=.+' "$desktop")" 5
+check "desktop keys" "$(grep -cxE 'Type=Application|Categories=Screensaver;|OnlyShowIn=MATE;|Name=.+|Comment=.+' "$desktop")" 5
 
 xml=$scratch/usr/share/xscreensaver/config/ruvelin.xml
 if xmllint --noout "$xml" 2>"$work/xmllint.log"; then pass "ruvelin.xml parses"; else cat "$work/xmllint.log"; fail "ruvelin.xml parses" "xmllint"; fi
