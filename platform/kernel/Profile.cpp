@@ -97,44 +97,40 @@ public:
     std::string EndingOf(const ProfileLine& line) const { return bytes.substr(line.end, line.next - line.end); }
 
     // Start of the section's header line, or None.
-    std::size_t FindSection(std::string_view section) const
-    {
-        for (std::size_t at = 0; at < bytes.size();) {
-            const ProfileLine line = LineAt(at);
-            if (line.kind == LineKind::Section && SameName(line.name, section))
-                return at;
-            at = line.next;
-        }
-        return None;
-    }
+    std::size_t FindSection(std::string_view section) const { return NextSection(0, &section); }
 
     // Start of the line after the section's last one: the next header, or the end.
     std::size_t SectionEnd(std::size_t header) const
     {
-        std::size_t at = LineAt(header).next;
-        while (at < bytes.size()) {
-            const ProfileLine line = LineAt(at);
-            if (line.kind == LineKind::Section)
-                break;
-            at = line.next;
-        }
-        return at;
+        const std::size_t next = NextSection(LineAt(header).next, nullptr);
+        return next == None ? bytes.size() : next;
     }
 
     // A key line of the section; with `orBare`, also a line naming the key
     // without an '=' (which a read does not find but a deletion removes).
     bool FindKey(std::size_t header, std::string_view key, ProfileLine& found, bool orBare = false) const
     {
-        for (std::size_t at = LineAt(header).next; at < bytes.size();) {
-            const ProfileLine line = LineAt(at);
-            if (line.kind == LineKind::Section)
-                break;
-            bool keyLine = line.kind == LineKind::Key || (orBare && line.kind == LineKind::Other);
-            if (keyLine && SameName(line.name, key)) {
+        const std::size_t end = SectionEnd(header);
+        const std::size_t first = LineAt(header).next;
+        if (orBare) {
+            for (std::size_t at = first; at < end;) {
+                const ProfileLine line = LineAt(at);
+                if ((line.kind == LineKind::Key || line.kind == LineKind::Other) && SameName(line.name, key)) {
+                    found = line;
+                    return true;
+                }
+                at = line.next;
+            }
+            return false;
+        }
+        // Only lines with an '=' are key lines: the search goes from one to the next.
+        for (std::size_t at = bytes.find('=', first); at != std::string::npos && at < end;) {
+            const ProfileLine line = LineAt(LineStartOf(at));
+            if (line.kind == LineKind::Key && SameName(line.name, key)) {
                 found = line;
                 return true;
             }
-            at = line.next;
+            at = bytes.find('=', line.next);
         }
         return false;
     }
@@ -149,6 +145,37 @@ public:
     }
 
 private:
+    // Start of the line that holds byte `at`.
+    std::size_t LineStartOf(std::size_t at) const
+    {
+        const std::size_t newline = at == 0 ? std::string::npos : bytes.rfind('\n', at - 1);
+        return newline == std::string::npos ? 0 : newline + 1;
+    }
+
+    // The first section header, of any name or of `name`, on a line that
+    // starts at or after `from` (itself a line start); None when there is
+    // none. It goes from one '[' to the next, so that a long run of other
+    // lines costs no more than a search through its bytes.
+    std::size_t NextSection(std::size_t from, const std::string_view* name) const
+    {
+        for (std::size_t at = bytes.find('[', from); at != std::string::npos;) {
+            const std::size_t start = LineStartOf(at);
+            bool onlyBlanksBefore = true;
+            for (std::size_t i = start; i < at && onlyBlanksBefore; ++i)
+                onlyBlanksBefore = IsBlank(bytes[i]);
+            if (onlyBlanksBefore) {
+                const ProfileLine line = LineAt(start);
+                if (line.kind == LineKind::Section && (!name || SameName(line.name, *name)))
+                    return start;
+            }
+            const std::size_t newline = bytes.find('\n', at);
+            if (newline == std::string::npos)
+                break;
+            at = bytes.find('[', newline + 1);
+        }
+        return None;
+    }
+
     ProfileLine Classify(std::size_t start, std::size_t end, std::size_t next) const
     {
         ProfileLine line{start, end, next, LineKind::Blank, {}, 0, 0};
