@@ -4,7 +4,8 @@
 # any sheet: /s shows the stars with the default count, says why on standard
 # error (Linux build) and ends on a key with 0, in modest memory. And a count
 # that the dialog cannot store: OK ends it with 1, one line on standard error
-# names the file and the reason, and nothing is written anywhere else.
+# names the file and the reason, and nothing is written anywhere else. A bad
+# command line of a megabyte is named in part.
 #
 #   tests/e2e/bounds.sh <native|win32|win64> <path-to-program>
 #
@@ -244,6 +245,25 @@ if [ $windows = 0 ]; then
     "$(not_stored CONTROL.INI "no folder for it: neither XDG_CONFIG_HOME nor HOME is an absolute path")" \
     env -u HOME -u XDG_CONFIG_HOME
   check "no-home: nothing stored anywhere" "$(new_files)" ""
+fi
+
+# ---- a bad command line of a megabyte ---------------------------------------------------
+
+# Natively only: a Windows command line holds at most 32767 characters. The
+# line names at most 200 characters of it, then "…", and ends with the usage
+# reminder, as for a short bad line.
+if [ $windows = 0 ]; then
+  # Sixteen words of 64 KiB (one argument may hold at most 128 KiB), which
+  # the program joins into one line.
+  word=$(head -c $((1 << 16)) /dev/zero | tr '\0' 'z')
+  huge=("/$word")
+  for _ in $(seq 15); do huge+=("$word"); done
+  short=$("$program" /qq 2>&1)
+  expected=${short/\/qq//$(printf 'z%.0s' $(seq 199))…}
+  said=$(cd "$run_dir" && "$program" "${huge[@]}" 2>&1)
+  check "1-MB-argument: ends with 255" "$?" 255
+  [ "$said" = "$expected" ] && pass "1-MB-argument: names 200 characters of it in one line" ||
+    fail "1-MB-argument: names 200 characters of it in one line" "${#said} bytes: '${said:0:300}'"
 fi
 
 cp "$work/program.log" "$out/bounds-program.log" 2>/dev/null
