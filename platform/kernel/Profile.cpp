@@ -688,7 +688,11 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
         }
         return TRUE;
     } catch (...) {
-        Fail(fileName ? fileName : "", "not enough memory to write it");
+        try {
+            Fail(fileName ? fileName : "", "not enough memory to write it");
+        } catch (...) {
+            // Without memory the reason stays unsaid.
+        }
         return FALSE;
     }
 }

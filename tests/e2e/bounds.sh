@@ -89,6 +89,12 @@ full_screen_case() {
     fail "$name: /s shows the stars" "none on screen"
   fi
   if kill -0 "$pid" 2>/dev/null; then
+    # The keyboard goes to the saver, the window under the pointer: focus
+    # that earlier runs left on a window now gone would send the key nowhere.
+    local WINDOW=
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    [ -n "$WINDOW" ] && xdotool windowfocus "$WINDOW" 2>/dev/null
+    sleep 0.3
     xdotool key space
     wait_exit "$pid" 15
     check "$name: a key ends /s with 0" "$status" 0
