@@ -15,6 +15,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::string pattern = (std::filesystem::temp_directory_path() / "ruvelin-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0)
         std::abort();
+    // Gone again when the run ends, with whatever the inputs left in it.
+    static std::string directory;
+    directory = pattern;
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(directory, error);
+    });
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!::mkdtemp(pattern.data()))
         std::abort();
     directory = pattern;
+    // Gone again when the run ends, however many inputs it tried.
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(directory, error);
+    });
     return 0;
 }
 

@@ -68,7 +68,7 @@ Arguments Bad(const std::string& error)
 {
     Arguments result;
     result.launch = Launch::Bad;
-    result.error = Printable(error);
+    result.error = error;
     return result;
 }
 
@@ -76,10 +76,18 @@ Arguments Bad(const std::string& error)
 
 std::string Printable(const std::string& text)
 {
-    std::string shown = text;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // A UTF-8 continuation byte belongs to the character before it.
+        const bool continues = byte >= 0x80 && byte < 0xC0;
+        if (!continues && characters++ == PrintableLimit) {
+            shown += "\u2026";
+            break;
+        }
+        shown += byte < 0x20 || byte == 0x7f ? '?' : text[i];
+    }
     return shown;
 }
 
@@ -174,7 +182,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
     std::string windowsWord, xscreensaverMode;
     bool root = false, windowId = false;
     auto twoModes = [](const std::string& first, const std::string& second) {
-        return Bad(first + " and " + second + ": more than one mode");
+        return Bad(Printable(first) + " and " + Printable(second) + ": more than one mode");
     };
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
@@ -195,7 +203,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
         const std::string shown = std::string(argument, name) + key;
         const Option* option = FindOption(key);
         if (!option)
-            return Bad("unknown option " + shown);
+            return Bad("unknown option " + Printable(shown));
         const char* value = nullptr;
         if (option->takesValue) {
             if (equals)
@@ -203,9 +211,9 @@ Arguments ParseArguments(int argc, const char* const* argv)
             else if (i + 1 < argc && argv[i + 1])
                 value = argv[++i];
             else
-                return Bad(shown + " needs a value");
+                return Bad(Printable(shown) + " needs a value");
         } else if (equals) {
-            return Bad(shown + " takes no value");
+            return Bad(Printable(shown) + " takes no value");
         }
         switch (option->effect) {
         case Effect::Root:
@@ -245,7 +253,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
         result.mode = windows.mode;
         result.handle = windows.handle;
         if (result.mode == SaverMode::Invalid)
-            return Bad(result.line + ": not a mode of this program");
+            return Bad(Printable(result.line) + ": not a mode of this program");
     }
     return result;
 }

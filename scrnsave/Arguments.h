@@ -12,6 +12,7 @@
 
 #include "scrnsave/CommandLine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,7 +58,9 @@ bool DisplayAvailable(const char* display, const char* waylandDisplay, const cha
 bool ModeNeedsDisplay(Launch launch, SaverMode mode);
 
 // The text with control characters shown as '?', so that a message naming
-// it stays one line.
+// it stays one line, and cut after PrintableLimit characters (UTF-8 sequences
+// kept whole) with "…", so that a huge argument does not flood the terminal.
+inline constexpr std::size_t PrintableLimit = 200;
 std::string Printable(const std::string& text);
 
 // Everything --help prints, and the one-line reminder after an error.

@@ -6,6 +6,8 @@
 
 #include <charconv>
 
+void (*StarCountNotStoredSink)() = nullptr;
+
 void WriteStarCount()
 {
     char section[StarCountSectionSize] = {};
@@ -15,5 +17,6 @@ void WriteStarCount()
     char text[12] = {};
     std::to_chars(text, text + sizeof text - 1, StarCount, 10);
 
-    WritePrivateProfileStringA(section, StarCountKey, text, StarCountFile);
+    if (!WritePrivateProfileStringA(section, StarCountKey, text, StarCountFile) && StarCountNotStoredSink)
+        StarCountNotStoredSink();
 }

@@ -177,6 +177,13 @@ BYTE* ReadDibHeaders(HFILE file, DibFileProblem& problem, int& bitCount)
     }
     if (RowBytesOf(header) > fileBytes || std::int64_t{header.biSizeImage} > fileBytes)
         return problem = DibFileProblem::LargerThanFile, nullptr;
+    // A file's apparent size bounds nothing (a sparse file has any size for
+    // free), so the pixels are bounded by what a sheet can use.
+    if (RowBytesOf(header) > MaxSheetPixelBytes)
+        return problem = DibFileProblem::LargerThanSheet, nullptr;
+    // Bytes past the last row are never shown; they are read only up to that bound.
+    if (std::int64_t{header.biSizeImage} > MaxSheetPixelBytes)
+        header.biSizeImage = static_cast<DWORD>(MaxSheetPixelBytes);
     header.biClrUsed = DibColorCount;
 
     problem = DibFileProblem::NoMemory;

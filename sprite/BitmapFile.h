@@ -3,6 +3,14 @@
 
 #include "platform/win32.h"
 
+#include <cstdint>
+
+// The most pixel bytes a file may give: the largest sheet, one column of
+// 32 frames of 64 x 64 pixels (64 x 2048, 128 KiB). A picture whose rows need
+// more is refused, and pixel data past its rows is read only up to this, so
+// that a sheet's block never exceeds 1064 bytes and this bound.
+inline constexpr std::int64_t MaxSheetPixelBytes = std::int64_t{64} * 64 * 32;
+
 // The file step of LoadDib: returns true when a file of exactly that name
 // was found, and then *block holds the packed DIB read from it, or null when
 // the file could not be opened or read. Returns false when the search finds
@@ -18,20 +26,22 @@ bool LoadDibFromFile(const char* name, BYTE** block);
 // Reads a bitmap file's headers and colour table from the file's current
 // position: a locked global block of the 40-byte header and 256 colour entries
 // (those the file does not give are zero), with the file left at the first
-// pixel byte; or null when the file holds no 8-bit picture that fits in it.
+// pixel byte; or null when the file holds no 8-bit picture that fits in it
+// and in MaxSheetPixelBytes.
 BYTE* ReadDibFile(HFILE file);
 
 // Why a file that the file step found gives no picture.
 enum class DibFileProblem {
-    None,           // a picture was read, or no file was found
-    CannotOpen,     // something of the name that is no readable file: a folder, a pipe, a device
-    TooShort,       // the file ends within its headers
-    UnknownHeader,  // no bitmap header of a known size
-    BitDepth,       // not 8 bits per pixel
-    Compressed,     // 8 bits per pixel, but compressed
-    NoPixels,       // a width of 0 or less, or a height of 0
-    TooManyColours, // more than 256 colour entries
-    LargerThanFile, // the pixel rows need more bytes than the file holds
+    None,            // a picture was read, or no file was found
+    CannotOpen,      // something of the name that is no readable file: a folder, a pipe, a device
+    TooShort,        // the file ends within its headers
+    UnknownHeader,   // no bitmap header of a known size
+    BitDepth,        // not 8 bits per pixel
+    Compressed,      // 8 bits per pixel, but compressed
+    NoPixels,        // a width of 0 or less, or a height of 0
+    TooManyColours,  // more than 256 colour entries
+    LargerThanFile,  // the pixel rows need more bytes than the file holds
+    LargerThanSheet, // the pixel rows need more bytes than any sheet (MaxSheetPixelBytes)
     NoMemory,
     CannotRead, // a read or a move within the file failed
 };

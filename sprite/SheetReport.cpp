@@ -67,6 +67,8 @@ std::string WhyUnusable(const DibFileOutcome& outcome)
         return "more than 256 colours";
     case DibFileProblem::LargerThanFile:
         return "the bitmap's pixels would not fit in the file";
+    case DibFileProblem::LargerThanSheet:
+        return "the bitmap is larger than any sheet (64 x 2048 pixels)";
     case DibFileProblem::NoMemory:
         return "not enough memory to read it";
     case DibFileProblem::CannotRead:

@@ -12,10 +12,12 @@
 #include "Host.h"
 #include "ruvelin_version.h"
 
+#include "platform/kernel/Profile.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
 #include "saver/StarCount.h"
 #include "scrnsave/Arguments.h"
+#include "settings/WriteStarCount.h"
 #include "sprite/SheetReport.h"
 
 #include <csignal>
@@ -141,6 +143,15 @@ int main(int argc, char** argv)
     SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
     platform::host::SetDisplayLostHandler(
         [](const char* display) { Say(std::string("the display went away: ") + display); });
+    platform::ProfileReportSink = [](const char* path, const char* reason) {
+        std::fprintf(stderr, "ruvelin: %s: %s; the default star count is used\n", path, reason);
+    };
+    StarCountNotStoredSink = [] {
+        const platform::ProfileProblem& problem = platform::LastProfileProblem();
+        std::fprintf(stderr, "ruvelin: %s: %s; the star count is not stored\n",
+                     problem.path.empty() ? StarCountFile : problem.path.c_str(),
+                     problem.reason.empty() ? "cannot be written" : problem.reason.c_str());
+    };
     // The dialog always shows and stores the profile's count.
     if (arguments.count && (preview || arguments.mode == SaverMode::Run))
         StarCountForRun = *arguments.count;

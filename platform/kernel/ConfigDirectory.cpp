@@ -45,7 +45,10 @@ bool EnsureConfigDirectory()
             if (slash == std::string::npos)
                 break;
         }
-        return IsDirectory(directory);
+        if (IsDirectory(directory))
+            return true;
+        errno = ENOTDIR;
+        return false;
     } catch (...) {
         return false;
     }

@@ -12,7 +12,7 @@ namespace platform {
 std::string ConfigDirectory();
 
 // Creates the configuration directory and its missing parents; true when it
-// exists afterwards.
+// exists afterwards, else false with errno saying why.
 bool EnsureConfigDirectory();
 
 // The file a profile or file-search name refers to in the configuration

@@ -3,7 +3,11 @@
 // matching quotes loses them. Writing edits the file's bytes rather than
 // rewriting it from a parsed form, so every other section, key, comment and
 // line ending stays exactly as it was, and replaces the file atomically, one
-// writer of a folder at a time.
+// writer of a folder at a time. Only a regular file of at most MaxProfileBytes
+// is read or rewritten, and it is scanned line by line without a record per
+// line, so memory stays of the order of the file.
+
+#include "Profile.h"
 
 #include "ConfigDirectory.h"
 #include "platform/win32.h"
@@ -61,24 +65,24 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// The file's bytes, read line by line where a look-up needs them: no record is
+// kept per line, so that a file of many short lines costs no more memory than
+// its bytes.
 class ProfileText {
 public:
-    std::string bytes;
-    std::vector<ProfileLine> lines;
+    static constexpr std::size_t None = std::string::npos;
 
-    void Parse()
+    std::string bytes;
+
+    // The line that starts at `at`.
+    ProfileLine LineAt(std::size_t at) const
     {
-        lines.clear();
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            std::size_t newline = bytes.find('\n', at);
-            std::size_t next = newline == std::string::npos ? bytes.size() : newline + 1;
-            std::size_t end = newline == std::string::npos ? bytes.size() : newline;
-            if (end > at && bytes[end - 1] == '\r')
-                --end;
-            lines.push_back(Classify(at, end, next));
-            at = next;
-        }
+        std::size_t newline = bytes.find('\n', at);
+        std::size_t next = newline == std::string::npos ? bytes.size() : newline + 1;
+        std::size_t end = newline == std::string::npos ? bytes.size() : newline;
+        if (end > at && bytes[end - 1] == '\r')
+            --end;
+        return Classify(at, end, next);
     }
 
     // The first line ending of the file, or Windows's when it has none.
@@ -92,35 +96,43 @@ public:
 
     std::string EndingOf(const ProfileLine& line) const { return bytes.substr(line.end, line.next - line.end); }
 
-    // Index of the section's header line, or lines.size().
-    std::size_t FindSection(std::string_view section) const
-    {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == LineKind::Section && SameName(lines[i].name, section))
-                return i;
-        return lines.size();
-    }
+    // Start of the section's header line, or None.
+    std::size_t FindSection(std::string_view section) const { return NextSection(0, &section); }
 
-    // One past the section's last line: the next header or the end.
+    // Start of the line after the section's last one: the next header, or the end.
     std::size_t SectionEnd(std::size_t header) const
     {
-        std::size_t i = header + 1;
-        while (i < lines.size() && lines[i].kind != LineKind::Section)
-            ++i;
-        return i;
+        const std::size_t next = NextSection(LineAt(header).next, nullptr);
+        return next == None ? bytes.size() : next;
     }
 
     // A key line of the section; with `orBare`, also a line naming the key
     // without an '=' (which a read does not find but a deletion removes).
-    std::size_t FindKey(std::size_t header, std::string_view key, bool orBare = false) const
+    bool FindKey(std::size_t header, std::string_view key, ProfileLine& found, bool orBare = false) const
     {
-        std::size_t end = SectionEnd(header);
-        for (std::size_t i = header + 1; i < end; ++i) {
-            bool keyLine = lines[i].kind == LineKind::Key || (orBare && lines[i].kind == LineKind::Other);
-            if (keyLine && SameName(lines[i].name, key))
-                return i;
+        const std::size_t end = SectionEnd(header);
+        const std::size_t first = LineAt(header).next;
+        if (orBare) {
+            for (std::size_t at = first; at < end;) {
+                const ProfileLine line = LineAt(at);
+                if ((line.kind == LineKind::Key || line.kind == LineKind::Other) && SameName(line.name, key)) {
+                    found = line;
+                    return true;
+                }
+                at = line.next;
+            }
+            return false;
         }
-        return lines.size();
+        // Only lines with an '=' are key lines: the search goes from one to the next.
+        for (std::size_t at = bytes.find('=', first); at != std::string::npos && at < end;) {
+            const ProfileLine line = LineAt(LineStartOf(at));
+            if (line.kind == LineKind::Key && SameName(line.name, key)) {
+                found = line;
+                return true;
+            }
+            at = bytes.find('=', line.next);
+        }
+        return false;
     }
 
     std::string_view Value(const ProfileLine& line) const
@@ -133,6 +145,37 @@ public:
     }
 
 private:
+    // Start of the line that holds byte `at`.
+    std::size_t LineStartOf(std::size_t at) const
+    {
+        const std::size_t newline = at == 0 ? std::string::npos : bytes.rfind('\n', at - 1);
+        return newline == std::string::npos ? 0 : newline + 1;
+    }
+
+    // The first section header, of any name or of `name`, on a line that
+    // starts at or after `from` (itself a line start); None when there is
+    // none. It goes from one '[' to the next, so that a long run of other
+    // lines costs no more than a search through its bytes.
+    std::size_t NextSection(std::size_t from, const std::string_view* name) const
+    {
+        for (std::size_t at = bytes.find('[', from); at != std::string::npos;) {
+            const std::size_t start = LineStartOf(at);
+            bool onlyBlanksBefore = true;
+            for (std::size_t i = start; i < at && onlyBlanksBefore; ++i)
+                onlyBlanksBefore = IsBlank(bytes[i]);
+            if (onlyBlanksBefore) {
+                const ProfileLine line = LineAt(start);
+                if (line.kind == LineKind::Section && (!name || SameName(line.name, *name)))
+                    return start;
+            }
+            const std::size_t newline = bytes.find('\n', at);
+            if (newline == std::string::npos)
+                break;
+            at = bytes.find('[', newline + 1);
+        }
+        return None;
+    }
+
     ProfileLine Classify(std::size_t start, std::size_t end, std::size_t next) const
     {
         ProfileLine line{start, end, next, LineKind::Blank, {}, 0, 0};
@@ -181,32 +224,93 @@ std::string ProfilePath(LPCSTR fileName)
 
 enum class ReadResult { Read, Missing, Failed };
 
+// Why the last profile call that met a file it could not use failed.
+platform::ProfileProblem lastProblem;
+
+ReadResult Fail(const std::string& path, const std::string& reason)
+{
+    lastProblem.path = path;
+    lastProblem.reason = reason;
+    return ReadResult::Failed;
+}
+
+std::string KindOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFIFO:
+        return "a named pipe, not a regular file";
+    case S_IFSOCK:
+        return "a socket, not a regular file";
+    case S_IFBLK:
+    case S_IFCHR:
+        return "a device, not a regular file";
+    case S_IFDIR:
+        return "a directory, not a regular file";
+    default:
+        return "not a regular file";
+    }
+}
+
+std::string TooLarge()
+{
+    return "larger than " + std::to_string(platform::MaxProfileBytes >> 20) + " MiB, more than a profile may hold";
+}
+
+// Reads the file at `path` when it is a regular file (or a link to one) of at
+// most MaxProfileBytes. Anything else that stands there is not opened, so that
+// no read waits for a writer or reaches a device; the open does not block
+// either, for a file swapped for a FIFO after the look.
 ReadResult ReadWhole(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat status;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : Fail(path, std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return Fail(path, KindOf(status.st_mode));
+    if (status.st_size > platform::MaxProfileBytes)
+        return Fail(path, TooLarge());
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return errno == ENOENT ? ReadResult::Missing : Fail(path, std::strerror(errno));
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > platform::MaxProfileBytes) {
         ::close(descriptor);
-        return ReadResult::Failed;
+        return Fail(path, !S_ISREG(status.st_mode) ? KindOf(status.st_mode) : TooLarge());
     }
-    char chunk[8192];
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[65536];
     for (;;) {
         ssize_t got = ::read(descriptor, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            const int error = errno;
             ::close(descriptor);
-            return ReadResult::Failed;
+            bytes.clear();
+            return Fail(path, std::strerror(error));
         }
         if (got == 0)
             break;
+        // A file that grows while it is read stops at the limit all the same.
+        if (bytes.size() + static_cast<std::size_t>(got) > static_cast<std::size_t>(platform::MaxProfileBytes)) {
+            ::close(descriptor);
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return Fail(path, TooLarge());
+        }
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(descriptor);
     return ReadResult::Read;
+}
+
+// A read of a file that is there but not used is said once, through the sink.
+ReadResult ReadForLookup(const std::string& path, std::string& bytes)
+{
+    const ReadResult result = ReadWhole(path, bytes);
+    if (result == ReadResult::Failed && platform::ProfileReportSink)
+        platform::ProfileReportSink(lastProblem.path.c_str(), lastProblem.reason.c_str());
+    return result;
 }
 
 bool WriteAll(int descriptor, const std::string& bytes)
@@ -318,7 +422,9 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool exist
     bool written = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     written = (::close(descriptor) == 0) && written;
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error; // the caller says why
         return false;
     }
     // Make the rename itself durable.
@@ -382,16 +488,15 @@ bool LookupValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value
 {
     ProfileText text;
     std::string path = ProfilePath(fileName);
-    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+    if (path.empty() || ReadForLookup(path, text.bytes) != ReadResult::Read)
         return false;
-    text.Parse();
     std::size_t header = text.FindSection(section);
-    if (header >= text.lines.size())
+    if (header == ProfileText::None)
         return false;
-    std::size_t found = text.FindKey(header, key);
-    if (found >= text.lines.size())
+    ProfileLine found;
+    if (!text.FindKey(header, key, found))
         return false;
-    value = std::string(text.Value(text.lines[found]));
+    value = std::string(text.Value(found));
     return true;
 }
 
@@ -401,22 +506,27 @@ std::vector<std::string> ListNames(LPCSTR section, LPCSTR fileName)
     std::vector<std::string> names;
     ProfileText text;
     std::string path = ProfilePath(fileName);
-    if (path.empty() || ReadWhole(path, text.bytes) != ReadResult::Read)
+    if (path.empty() || ReadForLookup(path, text.bytes) != ReadResult::Read)
         return names;
-    text.Parse();
     if (!section) {
-        for (const ProfileLine& line : text.lines)
+        for (std::size_t at = 0; at < text.bytes.size();) {
+            const ProfileLine line = text.LineAt(at);
             if (line.kind == LineKind::Section)
                 names.emplace_back(line.name);
+            at = line.next;
+        }
         return names;
     }
     std::size_t header = text.FindSection(section);
-    if (header >= text.lines.size())
+    if (header == ProfileText::None)
         return names;
     std::size_t end = text.SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i)
-        if (text.lines[i].kind == LineKind::Key)
-            names.emplace_back(text.lines[i].name);
+    for (std::size_t at = text.LineAt(header).next; at < end;) {
+        const ProfileLine line = text.LineAt(at);
+        if (line.kind == LineKind::Key)
+            names.emplace_back(line.name);
+        at = line.next;
+    }
     return names;
 }
 
@@ -491,11 +601,19 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
 {
+    lastProblem = platform::ProfileProblem{};
     if (!section)
         return FALSE;
     try {
-        if (fileName && fileName[0] && !std::strchr(fileName, '/') && !platform::EnsureConfigDirectory())
+        if (fileName && fileName[0] && !std::strchr(fileName, '/') && !platform::EnsureConfigDirectory()) {
+            const int error = errno;
+            const std::string directory = platform::ConfigDirectory();
+            if (directory.empty())
+                Fail(fileName, "no folder for it: neither XDG_CONFIG_HOME nor HOME is an absolute path");
+            else
+                Fail(directory + "/" + fileName, std::string("its folder cannot be made: ") + std::strerror(error));
             return FALSE;
+        }
         std::string path = ProfilePath(fileName);
         if (path.empty())
             return FALSE;
@@ -506,47 +624,51 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
         ReadResult read = ReadWhole(target, text.bytes);
         if (read == ReadResult::Failed)
             return FALSE;
-        text.Parse();
-        std::string original = text.bytes;
         std::string& bytes = text.bytes;
+        bool changed = false;
         std::string ending = text.LineEnding();
         std::size_t header = text.FindSection(section);
-        bool haveSection = header < text.lines.size();
+        bool haveSection = header != ProfileText::None;
 
         if (!key) {
             // Delete the section: its header and every line up to the next one.
             if (haveSection) {
-                std::size_t end = text.SectionEnd(header);
-                std::size_t stop = end < text.lines.size() ? text.lines[end].start : bytes.size();
-                bytes.erase(text.lines[header].start, stop - text.lines[header].start);
+                bytes.erase(header, text.SectionEnd(header) - header);
+                changed = true;
             }
         } else if (!value) {
-            std::size_t found = haveSection ? text.FindKey(header, key, true) : text.lines.size();
-            if (found < text.lines.size())
-                bytes.erase(text.lines[found].start, text.lines[found].next - text.lines[found].start);
+            ProfileLine found;
+            if (haveSection && text.FindKey(header, key, found, true)) {
+                bytes.erase(found.start, found.next - found.start);
+                changed = true;
+            }
         } else {
             // Windows stores the value without its leading blanks.
             while (IsBlank(*value))
                 ++value;
             std::string newValue = OneLine(value);
             std::string entry = OneLine(key) + "=" + newValue;
-            std::size_t found = haveSection ? text.FindKey(header, key) : text.lines.size();
-            if (found < text.lines.size()) {
-                const ProfileLine& line = text.lines[found];
-                bytes.replace(line.valueStart, line.valueEnd - line.valueStart, newValue);
+            ProfileLine found;
+            if (haveSection && text.FindKey(header, key, found)) {
+                changed = bytes.compare(found.valueStart, found.valueEnd - found.valueStart, newValue) != 0;
+                if (changed)
+                    bytes.replace(found.valueStart, found.valueEnd - found.valueStart, newValue);
             } else if (haveSection) {
                 // After the section's last key, before the blank lines that close it.
-                std::size_t last = header;
-                std::size_t end = text.SectionEnd(header);
-                for (std::size_t i = header + 1; i < end; ++i)
-                    if (text.lines[i].kind == LineKind::Key || text.lines[i].kind == LineKind::Other)
-                        last = i;
-                const ProfileLine& line = text.lines[last];
+                ProfileLine last = text.LineAt(header);
+                const std::size_t end = text.SectionEnd(header);
+                for (std::size_t at = last.next; at < end;) {
+                    const ProfileLine line = text.LineAt(at);
+                    if (line.kind == LineKind::Key || line.kind == LineKind::Other)
+                        last = line;
+                    at = line.next;
+                }
                 // A last line ended by a lone CR has no line break to copy.
-                std::string lineEnding = text.EndingOf(line);
+                std::string lineEnding = text.EndingOf(last);
                 if (lineEnding.empty() || lineEnding.back() != '\n')
                     lineEnding = ending;
-                bytes.insert(line.end, lineEnding + entry);
+                bytes.insert(last.end, lineEnding + entry);
+                changed = true;
             } else {
                 // A lone CR at the end is completed, so that it stays the
                 // last line's ending rather than joining its value.
@@ -555,12 +677,30 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
                 else if (!bytes.empty() && bytes.back() != '\n')
                     bytes += ending;
                 bytes += "[" + OneLine(section) + "]" + ending + entry + ending;
+                changed = true;
             }
         }
-        if (bytes == original)
+        if (!changed)
             return TRUE;
-        return ReplaceFile(target, bytes, read == ReadResult::Read, lock.Held()) ? TRUE : FALSE;
+        if (!ReplaceFile(target, bytes, read == ReadResult::Read, lock.Held())) {
+            Fail(target, std::string("cannot be written: ") + std::strerror(errno));
+            return FALSE;
+        }
+        return TRUE;
     } catch (...) {
+        try {
+            Fail(fileName ? fileName : "", "not enough memory to write it");
+        } catch (...) {
+            // Without memory the reason stays unsaid.
+        }
         return FALSE;
     }
 }
+
+namespace platform {
+
+void (*ProfileReportSink)(const char* path, const char* reason) = nullptr;
+
+const ProfileProblem& LastProfileProblem() { return lastProblem; }
+
+} // namespace platform

@@ -163,6 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
         // The reason stays one line whatever the arguments hold.
         Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bo?gus"}));
 
+// A message quotes at most PrintableLimit characters of an argument, then "…";
+// a character of several UTF-8 bytes counts once and is never split.
+TEST(Arguments, LongArgumentsAreQuotedInPart)
+{
+    const std::string x200(200, 'x'), e = "\u00e9";
+    struct {
+        std::string argument;
+        std::string error;
+    } const cases[] = {
+        {x200, x200 + ": not a mode of this program"},
+        {x200 + "x", x200 + "\u2026: not a mode of this program"},
+        {"/" + std::string(1 << 20, 'z'), "/" + std::string(199, 'z') + "\u2026: not a mode of this program"},
+        {"--" + std::string(300, 'y'), "unknown option --" + std::string(198, 'y') + "\u2026"},
+        {std::string(199, 'q') + e + e, std::string(199, 'q') + e + "\u2026: not a mode of this program"},
+        {std::string(199, 'q') + "\n\n", std::string(199, 'q') + "?\u2026: not a mode of this program"},
+    };
+    for (const auto& c : cases) {
+        const Arguments parsed = Parse({c.argument.c_str()});
+        EXPECT_EQ(parsed.launch, Launch::Bad);
+        EXPECT_EQ(parsed.error, c.error) << c.argument.substr(0, 20);
+    }
+    const Arguments both = Parse({"--root", ("/" + x200).c_str()});
+    EXPECT_EQ(both.error, "--root and /" + std::string(199, 'x') + "\u2026: more than one mode");
+}
+
 TEST(Arguments, DisplayOptionIsKept)
 {
     const Arguments parsed = Parse({"--display", ":5", "--root"});

@@ -12,6 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "platform/kernel/Profile.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -344,6 +352,106 @@ TEST_F(ConfigDialogTest, WriteStarCountWritesSignedDecimalText)
         EXPECT_EQ(profile.Stored(), text) << count;
     }
 }
+
+#ifndef _WIN32
+// Places where the count cannot be stored: WriteStarCount calls the sink, and
+// the layer says which file and why, for the Linux entry's line; a save that
+// works calls nothing.
+struct NotStoredCase {
+    const char* name;
+    // Sets the environment and the files up in the scratch folder; returns the file named.
+    std::string (*prepare)(const std::string& scratch);
+    const char* reason; // null: the count is stored
+};
+
+void PrintTo(const NotStoredCase& c, std::ostream* out) { *out << c.name; }
+
+const NotStoredCase NotStoredCases[] = {
+    {"Stored",
+     [](const std::string& scratch) {
+         setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+         return scratch + "/ruvelin/CONTROL.INI";
+     },
+     nullptr},
+    {"ConfigHomeIsAFile",
+     [](const std::string& scratch) {
+         testsupport::WriteBytes(scratch + "/file", "");
+         setenv("XDG_CONFIG_HOME", (scratch + "/file").c_str(), 1);
+         return scratch + "/file/ruvelin/CONTROL.INI";
+     },
+     "its folder cannot be made: Not a directory"},
+    {"NoHome",
+     [](const std::string&) {
+         unsetenv("XDG_CONFIG_HOME");
+         unsetenv("HOME");
+         return std::string("CONTROL.INI");
+     },
+     "no folder for it: neither XDG_CONFIG_HOME nor HOME is an absolute path"},
+    {"ProfileIsAFifo",
+     [](const std::string& scratch) {
+         setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+         std::filesystem::create_directory(scratch + "/ruvelin");
+         ::mkfifo((scratch + "/ruvelin/CONTROL.INI").c_str(), 0600);
+         return scratch + "/ruvelin/CONTROL.INI";
+     },
+     "a named pipe, not a regular file"},
+    {"ReadOnlyFolder",
+     [](const std::string& scratch) {
+         setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+         std::filesystem::create_directory(scratch + "/ruvelin");
+         ::chmod((scratch + "/ruvelin").c_str(), 0500);
+         return scratch + "/ruvelin/CONTROL.INI";
+     },
+     "cannot be written: Permission denied"},
+};
+
+int notStoredCalls = 0;
+
+class NotStored : public testing::TestWithParam<NotStoredCase> {
+protected:
+    void SetUp() override
+    {
+        if (const char* home = std::getenv("HOME"))
+            home_ = home;
+        notStoredCalls = 0;
+        StarCountNotStoredSink = [] { ++notStoredCalls; };
+    }
+    void TearDown() override
+    {
+        StarCountNotStoredSink = nullptr;
+        if (home_)
+            setenv("HOME", home_->c_str(), 1);
+        ::chmod((scratch_.File("ruvelin")).c_str(), 0700);
+    }
+    ScratchProfile profile_; // puts XDG_CONFIG_HOME back afterwards
+    testsupport::TemporaryDirectory scratch_;
+    std::optional<std::string> home_;
+};
+
+TEST_P(NotStored, SaysWhichFileAndWhy)
+{
+    const NotStoredCase& c = GetParam();
+    // Permissions do not hold the superuser back.
+    if (c.name == std::string("ReadOnlyFolder") && ::geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder is writable as root; the end-to-end run covers it as another user";
+    const std::string file = c.prepare(scratch_.Path().string());
+    StarCount = 9;
+    WriteStarCount();
+    if (!c.reason) {
+        EXPECT_EQ(notStoredCalls, 0);
+        EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, file.c_str()), 9u);
+        return;
+    }
+    EXPECT_EQ(notStoredCalls, 1);
+    EXPECT_EQ(platform::LastProfileProblem().path, file);
+    EXPECT_EQ(platform::LastProfileProblem().reason, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, NotStored, testing::ValuesIn(NotStoredCases),
+                         [](const testing::TestParamInfo<NotStoredCase>& info) {
+                             return std::string(info.param.name);
+                         });
+#endif
 
 TEST(RegisterDialogClassesTest, RegistersNothingAndAllowsTheDialog)
 {

@@ -99,6 +99,29 @@ const FileCase FileCases[] = {
          s.compression = BI_RLE4;
      }),
      false},
+    // The largest sheet, 32 frames of 64 x 64, and one row or one stride more.
+    {"LargestSheet", With([](FileShape& s) {
+         s.width = 64;
+         s.height = 2048;
+     }),
+     true, 64, 2048, 131072, 256},
+    {"TallerThanAnySheet", With([](FileShape& s) {
+         s.width = 64;
+         s.height = 2049;
+     }),
+     false},
+    {"WiderThanAnySheet", With([](FileShape& s) {
+         s.width = 65;
+         s.height = 2048;
+     }),
+     false},
+    // Pixel data past the rows, which the file holds, is read only up to the largest sheet.
+    {"SizeImagePastTheLargestSheet", With([](FileShape& s) {
+         s.width = 64;
+         s.height = 2048;
+         s.sizeImage = 131072 + 1024;
+     }),
+     true, 64, 2048, 131072, 256},
     {"SizeImageBeyondFile", With([](FileShape& s) { s.sizeImage = 0x7FFFFFF0; }), false},
     {"SizeImageHuge", With([](FileShape& s) { s.sizeImage = 0xFFFFFFFF; }), false},
     {"RowsBeyondFile", With([](FileShape& s) {
@@ -166,6 +189,7 @@ TEST_P(BitmapFileLoad, GivesTheFilesPictureOrNothing)
     EXPECT_EQ(sheet.bits, sheet.block + DibPixelOffset);
     EXPECT_EQ(static_cast<void*>(sheet.header), static_cast<void*>(sheet.block));
     EXPECT_TRUE(FitsSurfaceLayout(sheet.block, GlobalSize(GlobalHandle(sheet.block))));
+    EXPECT_LE(GlobalSize(GlobalHandle(sheet.block)), static_cast<SIZE_T>(DibPixelOffset + MaxSheetPixelBytes));
 
     const BITMAPINFOHEADER& header = *sheet.header;
     EXPECT_EQ(header.biSize, 40u);

@@ -78,6 +78,17 @@ const ReasonCase ReasonCases[] = {
          s.height = 30000;
      }),
      DibFileProblem::LargerThanFile, "the bitmap's pixels would not fit in the file"},
+    // A header of 64 x 33554431 and then a hole: 2^31 - 1 bytes that cost
+    // nothing on disk, so the file's size bounds nothing.
+    {"SparseFileOfAHugeSheet",
+     [] {
+         FileShape shape;
+         shape.width = 64;
+         shape.height = 33554431;
+         bitmapfile::WriteFile("SPPAT_R0", BuildFile(shape));
+         std::filesystem::resize_file("SPPAT_R0", 0x7FFFFFFF);
+     },
+     DibFileProblem::LargerThanSheet, "the bitmap is larger than any sheet (64 x 2048 pixels)"},
     {"Directory", [] { std::filesystem::create_directory("SPPAT_R0"); }, DibFileProblem::CannotOpen,
      "a directory, not a regular file"},
 #ifndef _WIN32

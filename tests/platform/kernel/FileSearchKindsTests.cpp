@@ -1,6 +1,7 @@
-// OpenFile's search meets names that are no regular file: nothing is opened,
-// nothing waits, and the caller learns that something of the name is there.
-// Symbolic links to regular files open as the file.
+// OpenFile's search and the profile functions meet names that are no regular
+// file: nothing is opened, nothing waits, and the caller learns that something
+// of the name is there; a profile of that kind reads as absent and is never
+// written over. Symbolic links to regular files open as the file.
 
 #include "support/ScratchProfile.h"
 
@@ -12,6 +13,8 @@
 #include <string>
 
 #ifndef _WIN32
+#include "platform/kernel/Profile.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,7 +36,8 @@ struct KindCase {
     // Makes the thing called "ruvelin-kind" in the current directory; false when it cannot be made here.
     std::function<bool()> make;
     bool opens;
-    WORD error; // when it does not open
+    WORD error;                // when it does not open
+    const char* profileReason; // why a profile of that kind is not read; null: it is, or it is missing
 };
 
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
@@ -63,26 +67,27 @@ bool LinkTo(const char* target) { return ::symlink(target, Name) == 0; }
 #endif
 
 const KindCase KindCases[] = {
-    {"Missing", [] { return true; }, false, FileNotFound},
-    {"Directory", MakeDirectory, false, AccessDenied},
+    {"Missing", [] { return true; }, false, FileNotFound, nullptr},
+    {"Directory", MakeDirectory, false, AccessDenied, "a directory, not a regular file"},
 #ifndef _WIN32
-    {"Fifo", MakeFifo, false, AccessDenied},
-    {"Socket", MakeSocket, false, AccessDenied},
-    {"LinkToCharacterDevice", [] { return LinkTo("/dev/null"); }, false, AccessDenied},
-    {"LinkToFifo", [] { return ::mkfifo("fifo-target", 0600) == 0 && LinkTo("fifo-target"); }, false, AccessDenied},
-    {"LinkToNothing", [] { return LinkTo("no-such-target"); }, false, FileNotFound},
+    {"Fifo", MakeFifo, false, AccessDenied, "a named pipe, not a regular file"},
+    {"Socket", MakeSocket, false, AccessDenied, "a socket, not a regular file"},
+    {"LinkToCharacterDevice", [] { return LinkTo("/dev/null"); }, false, AccessDenied, "a device, not a regular file"},
+    {"LinkToFifo", [] { return ::mkfifo("fifo-target", 0600) == 0 && LinkTo("fifo-target"); }, false, AccessDenied,
+     "a named pipe, not a regular file"},
+    {"LinkToNothing", [] { return LinkTo("no-such-target"); }, false, FileNotFound, nullptr},
     {"LinkToRegularFile",
      [] {
          testsupport::WriteBytes("linked-target", "linked");
          return LinkTo("linked-target");
      },
-     true, 0},
+     true, 0, nullptr},
     {"LinkToLinkToRegularFile",
      [] {
          testsupport::WriteBytes("linked-target", "linked");
          return ::symlink("linked-target", "middle-link") == 0 && LinkTo("middle-link");
      },
-     true, 0},
+     true, 0, nullptr},
 #endif
 };
 
@@ -132,6 +137,48 @@ TEST_P(FileSearchKinds, OnlyRegularFilesOpen)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileSearchKinds, ::testing::ValuesIn(KindCases),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+std::string reported;
+void Collect(const char* path, const char* reason) { reported += std::string(path) + ": " + reason + "\n"; }
+#endif
+
+// The same kinds as a profile: what stands there reads as a missing file and
+// is not written over; the Linux build says why it is not read.
+TEST_P(FileSearchKinds, ProfilesOfOtherKindsReadAsAbsentAndStayAsTheyAre)
+{
+    const KindCase& c = GetParam();
+    ASSERT_TRUE(c.make()) << "cannot make " << c.name << " here";
+    const std::string path = (directory_.Path() / Name).string();
+    const auto kind = std::filesystem::symlink_status(path).type();
+#ifndef _WIN32
+    reported.clear();
+    platform::ProfileReportSink = Collect;
+#endif
+    EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, path.c_str()), 10u);
+    char buffer[16] = "unchanged";
+    EXPECT_EQ(
+        GetPrivateProfileStringA("Screen Saver.Ruvelin", "EVENT_FREQ", "none", buffer, sizeof buffer, path.c_str()),
+        4u);
+    EXPECT_STREQ(buffer, "none");
+    const BOOL written = WritePrivateProfileStringA("Screen Saver.Ruvelin", "EVENT_FREQ", "7", path.c_str());
+#ifndef _WIN32
+    platform::ProfileReportSink = nullptr;
+    if (c.profileReason) {
+        EXPECT_EQ(reported, path + ": " + c.profileReason + "\n" + path + ": " + c.profileReason + "\n");
+        EXPECT_EQ(platform::LastProfileProblem().reason, c.profileReason);
+    } else {
+        EXPECT_EQ(reported, "");
+    }
+#endif
+    if (!c.profileReason) {
+        EXPECT_TRUE(written);
+        EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, path.c_str()), 7u);
+        return;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << "written over";
+}
 
 #ifndef _WIN32
 // Another process holds the file open for writing, under an exclusive lock,

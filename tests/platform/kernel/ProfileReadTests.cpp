@@ -6,6 +6,10 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include "platform/kernel/Profile.h"
+#endif
+
 namespace {
 
 const char* const SampleProfile = "; settings for the tests\r\n"
@@ -110,5 +114,71 @@ TEST(ProfileBareNameTest, BareNameIsReadFromTheProfileDirectory)
     EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, "RUVELINTEST.INI"), 33u);
     std::filesystem::remove(file);
 }
+
+#ifndef _WIN32
+// Profiles by size: up to the limit a file of nothing but line breaks before
+// its section is read; past it, or a sparse gigabyte, it reads as absent,
+// says so once, and a write leaves it as it was.
+struct SizeCase {
+    const char* name;
+    std::uintmax_t lineBreaks; // line breaks before the section
+    bool sparse;               // the line breaks are a hole of that size instead
+    bool read;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string Section = "[Screen Saver.Ruvelin]\nEVENT_FREQ=5\n";
+const std::uintmax_t Limit = static_cast<std::uintmax_t>(platform::MaxProfileBytes);
+
+const SizeCase SizeCases[] = {
+    {"LineBreaksUpToTheLimit", Limit - Section.size(), false, true},
+    {"OneByteOverTheLimit", Limit - Section.size() + 1, false, false},
+    {"SparseGigabyteThenTheSection", std::uintmax_t{1} << 30, true, false},
+};
+
+std::string reported;
+
+class ProfileSize : public ::testing::TestWithParam<SizeCase> {
+protected:
+    void SetUp() override
+    {
+        reported.clear();
+        platform::ProfileReportSink = [](const char* path, const char* reason) {
+            reported += std::string(path) + ": " + reason + "\n";
+        };
+    }
+    void TearDown() override { platform::ProfileReportSink = nullptr; }
+    testsupport::TemporaryDirectory directory_;
+};
+
+TEST_P(ProfileSize, ReadUpToTheLimitAndLeftAloneBeyondIt)
+{
+    const SizeCase& c = GetParam();
+    const std::string path = directory_.File("CONTROL.INI");
+    if (c.sparse) {
+        testsupport::WriteBytes(path, "");
+        std::filesystem::resize_file(path, c.lineBreaks);
+        std::ofstream(path, std::ios::binary | std::ios::app) << Section;
+    } else {
+        testsupport::WriteBytes(path, std::string(c.lineBreaks, '\n') + Section);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const UINT expected = c.read ? 5u : 10u;
+    EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, path.c_str()), expected);
+    const std::string tooLarge = path + ": larger than 16 MiB, more than a profile may hold\n";
+    EXPECT_EQ(reported, c.read ? "" : tooLarge);
+
+    EXPECT_EQ(WritePrivateProfileStringA("Screen Saver.Ruvelin", "EVENT_FREQ", "6", path.c_str()), c.read);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(GetPrivateProfileIntA("Screen Saver.Ruvelin", "EVENT_FREQ", 10, path.c_str()), c.read ? 6u : 10u);
+    if (!c.read) {
+        EXPECT_EQ(platform::LastProfileProblem().reason, "larger than 16 MiB, more than a profile may hold");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProfileSize, ::testing::ValuesIn(SizeCases),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace
