@@ -144,6 +144,9 @@ else
   expect_zoom xft-192-zoom-3 3 /s --zoom 3
   echo "Xft.dpi: 96" | xrdb -nocpp -merge
   expect_zoom xft-96 1 /s
+  # A value no screen has counts as none.
+  echo "Xft.dpi: 1e300" | xrdb -nocpp -merge
+  expect_zoom xft-1e300 1 /s
   xrdb -remove
   expect_zoom no-xft 1 /s
   expect_zoom no-xft-zoom-2 2 --root --zoom=2
