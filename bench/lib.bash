@@ -4,9 +4,8 @@
 #   source "$(dirname "$0")/lib.bash"
 #
 # Sets root (the source tree) and work (a private folder removed at exit, with
-# everything the script started killed first). Displays are taken from
-# $BENCH_DISPLAYS (a range "A-B", default 240-259): the first number without a
-# lock file or socket.
+# everything the script started killed first). Every Xvfb picks a free
+# display itself (-displayfd), so any number of runs share a machine.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ruvelin-bench-XXXXXX")
@@ -46,27 +45,21 @@ ensure_packages() {
     $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# A free display number from $BENCH_DISPLAYS, printed.
-free_display() {
-  local range=${BENCH_DISPLAYS:-240-259} n
-  for n in $(seq "${range%-*}" "${range#*-}"); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 # Starts a private Xvfb of size WxH (depth 24); sets $xvfb_pid and $xvfb_display.
 start_xvfb() {
-  local size=$1 n tries
+  local size=$1 tries fd_file
   for tries in 1 2 3; do
-    n=$(free_display) || die "no free display in ${BENCH_DISPLAYS:-240-259}"
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb-$n.log" 2>&1 &
+    # The server picks a free display itself and names it on a file descriptor.
+    fd_file=$work/xvfb-display-$tries-$RANDOM
+    Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp -noreset 7>"$fd_file" >"$work/xvfb-$tries.log" 2>&1 &
     xvfb_pid=$!
     bench_started+=("$xvfb_pid")
-    xvfb_display=:$n
+    for _ in $(seq 100); do
+      [ -s "$fd_file" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    xvfb_display=:$(head -n 1 "$fd_file" 2>/dev/null)
     for _ in $(seq 50); do
       DISPLAY=$xvfb_display xdpyinfo >/dev/null 2>&1 && return 0
       kill -0 "$xvfb_pid" 2>/dev/null || break

@@ -17,7 +17,7 @@
 #   bench/system.sh [--program NAME=PATH]... [--stars "64 10"] [--seconds 10]
 #                   [--rounds 3] [--size 1920x1080] [--wayland-size 1280x720]
 #                   [--hacks "bouboule starfish"] [--startup-runs 5]
-#                   [--only x11,wayland,startup] [--args "ARGS"]
+#                   [--only x11,wayland,startup,hidpi] [--args "ARGS"]
 #                   [--args-for NAME "ARGS"] [--warmup 2] [--tick-symbol StepStars]
 #
 # Several programs (e.g. --program before=PATH --program after=PATH) are measured
@@ -38,7 +38,13 @@
 # program into SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects and
 # SDL_RenderPresent. Needs root for the probes; without them those columns say n/a.
 #
-# Displays are taken from $BENCH_DISPLAYS (a range A-B, default 240-259).
+# HiDPI    --root with 64 stars on a 3840x2160 Xvfb at Xft.dpi 192 (a zoom of 2:
+#           the field runs at 1920x1080 and every copy to the window is enlarged
+#           by the program), beside the same program at 1920x1080 without
+#           Xft.dpi, in the same rounds; the last column is the CPU of both
+#           together against the 1920x1080 run.
+#
+# Every Xvfb picks its own display (-displayfd).
 set -uo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -57,7 +63,7 @@ size=1920x1080
 wayland_size=1280x720
 hacks="bouboule starfish"
 startup_runs=5
-only=x11,wayland,startup
+only=x11,wayland,startup,hidpi
 all_args=
 tick_symbol=StepStars
 while [ $# -gt 0 ]; do
@@ -189,7 +195,7 @@ measure() {
 
 # Results: results[section|row|metric] holds one value per round, space-separated.
 declare -A results=()
-rows_x11=() rows_wl=() rows_start=()
+rows_x11=() rows_wl=() rows_start=() rows_hidpi=()
 record() { results[$1|$2|$3]+="${results[$1|$2|$3]:+ }$4"; }
 add_row() {
   local -n list=$1
@@ -255,6 +261,37 @@ report_x11() {
   record x11 "$1" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
   record x11 "$1" hwm "$m_hwm"
   record x11 "$1" ticks "$m_ticks"
+}
+
+# ---- HiDPI -----------------------------------------------------------------------------
+
+# Program $1 with 64 stars at screen $2 ("1920x1080" or "3840x2160"), on the
+# Xvfb of that size ($3 its display, $4 its pid).
+run_hidpi_program() {
+  local i=$1 screen=$2 config pid row args
+  row="${names[i]}|$screen"
+  add_row rows_hidpi "$row"
+  DISPLAY=$3 make_window "$screen"
+  config=$(make_config 64)
+  read -ra args <<<"$(program_args "$i" 64)"
+  DISPLAY=$3 XDG_CONFIG_HOME=$config XSCREENSAVER_WINDOW=$window_hex RUVELIN_SEED=7 \
+    "${paths[i]}" --root "${args[@]}" >>"$work/program.log" 2>&1 &
+  pid=$!
+  bench_started+=("$pid")
+  measure "$pid" "$4" "" "${tick_event[$i]:-}" ""
+  stop_process "$pid"
+  stop_process "$window_pid"
+  if [ "$m_alive" = 0 ]; then
+    note "  hidpi $row: the program ended early"
+    record hidpi "$row" ended 1
+    return
+  fi
+  note "  hidpi $row: program $m_prog %, X server $m_other %, VmHWM $m_hwm kB, ticks/s $m_ticks"
+  record hidpi "$row" prog "$m_prog"
+  record hidpi "$row" server "$m_other"
+  record hidpi "$row" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
+  record hidpi "$row" hwm "$m_hwm"
+  record hidpi "$row" ticks "$m_ticks"
 }
 
 # ---- Wayland -------------------------------------------------------------------------
@@ -383,6 +420,24 @@ print_tables() {
            "| $(cell wl "$row" host) | $(cell wl "$row" hwm) | $(cell wl "$row" ticks) | $(cell wl "$row" updates) |"
     done
   fi
+  if [ ${#rows_hidpi[@]} -gt 0 ]; then
+    echo
+    echo "#### HiDPI: \`--root\` with 64 stars in a window covering Xvfb; 3840x2160 at Xft.dpi 192 (a zoom of 2)"
+    echo
+    echo "| program | screen | Xft.dpi | program CPU | X server CPU | together | together / 1920x1080 | peak RSS (kB) | ticks/s |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+    for row in "${rows_hidpi[@]}"; do
+      name=${row%%|*} screen=${row#*|}
+      local base=${results[hidpi|$name|1920x1080|total]:-} ratio=—
+      if [ "$screen" = 3840x2160 ] && [ -n "$base" ]; then
+        ratio=$(awk -v a="$(cell hidpi "$row" total | cut -d' ' -f1)" -v b="$(summary %.1f "$base" | cut -d' ' -f1)" \
+          'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
+      fi
+      echo "| $name | $screen | $([ "$screen" = 3840x2160 ] && echo 192 || echo —) | $(cell hidpi "$row" prog)" \
+           "| $(cell hidpi "$row" server) | $(cell hidpi "$row" total) | $ratio | $(cell hidpi "$row" hwm)" \
+           "| $(cell hidpi "$row" ticks) |"
+    done
+  fi
   if [ ${#rows_start[@]} -gt 0 ]; then
     echo
     echo "#### Start-up: \`--root\` in a ${size} window on Xvfb, ms from fork ($startup_runs starts each)"
@@ -431,6 +486,21 @@ if wants startup; then
     done
     for h in "${present_hacks[@]}"; do
       DISPLAY=$x11_display run_startup "$h (XScreenSaver)|—" "$hack_dir/$h" -root
+    done
+  done
+fi
+
+if wants hidpi; then
+  note "HiDPI, 1920x1080 and 3840x2160 at Xft.dpi 192"
+  start_xvfb 1920x1080
+  low_display=$xvfb_display low_pid=$xvfb_pid
+  start_xvfb 3840x2160
+  high_display=$xvfb_display high_pid=$xvfb_pid
+  echo "Xft.dpi: 192" | DISPLAY=$high_display xrdb -nocpp -merge
+  for ((round = 0; round < rounds; round++)); do
+    for i in $(order "$round"); do
+      run_hidpi_program "$i" 1920x1080 "$low_display" "$low_pid"
+      run_hidpi_program "$i" 3840x2160 "$high_display" "$high_pid"
     done
   done
 fi

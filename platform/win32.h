@@ -21,6 +21,11 @@
 #define SM_CYVIRTUALSCREEN 79
 #endif
 
+// A window's DPI changed (Windows 8.1 on); older headers do not name it.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 #else // our own subset
 
 #include <cstddef>
@@ -312,6 +317,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define WM_MOUSEWHEEL 0x020A
 #define WM_XBUTTONDOWN 0x020B
 #define WM_XBUTTONUP 0x020C
+#define WM_DPICHANGED 0x02E0
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -441,6 +447,9 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define SM_CXVIRTUALSCREEN 78
 #define SM_CYVIRTUALSCREEN 79
 
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 #define GWW_ID (-12)
 #define GWLP_ID (-12)
 
@@ -562,6 +571,7 @@ int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 HWND WINAPI GetWindow(HWND window, UINT command);
 WORD WINAPI GetWindowWord(HWND window, int index);
 int WINAPI GetSystemMetrics(int index);
+UINT WINAPI GetDpiForWindow(HWND window);
 
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL WINAPI SetRectEmpty(LPRECT rect);
@@ -620,6 +630,7 @@ UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY
 UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 HGDIOBJ WINAPI GetStockObject(int index);
+int WINAPI GetDeviceCaps(HDC dc, int index);
 int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                          int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 

@@ -64,7 +64,8 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
             value = argument.substr(equals + 1);
             haveValue = true;
         }
-        if (name != "--size" && name != "--stars" && name != "--seed" && name != "--ticks" && name != "--output") {
+        if (name != "--size" && name != "--stars" && name != "--seed" && name != "--ticks" && name != "--output" &&
+            name != "--zoom") {
             error = "unknown option '" + std::string(argument) + "'";
             return false;
         }
@@ -102,6 +103,15 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                 return false;
             }
             options.ticks = static_cast<int>(number);
+        } else if (name == "--zoom") {
+            // The recorder has no screen of its own, so automatic is 1.
+            if (value == "auto")
+                number = 0;
+            else if (!ReadNumber(value, 0, 8, number)) {
+                error = "--zoom wants a number from 1 to 8, 0 or auto, not '" + std::string(value) + "'";
+                return false;
+            }
+            options.zoom = number > 0 ? static_cast<int>(number) : 1;
         } else {
             if (value.empty()) {
                 error = "--output wants a file name";
@@ -116,7 +126,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
 std::string RecordUsage(const char* program)
 {
     return std::string("usage: ") + program +
-           " [--size WxH] [--stars N] [--seed N] [--ticks N] [--output FILE]\n"
+           " [--size WxH] [--stars N] [--seed N] [--ticks N] [--zoom N] [--output FILE]\n"
            "       " +
            program +
            " --help | --version\n"
@@ -127,6 +137,8 @@ std::string RecordUsage(const char* program)
            "  --seed N       generator seed, 0 to 4294967295 (default: RUVELIN_SEED when\n"
            "                 set, else the current time)\n"
            "  --ticks N      number of ticks, one frame each (default 100)\n"
+           "  --zoom N       every star pixel N x N window pixels, 1 to 8, the field\n"
+           "                 running at the window size / N (default 1; 0 or auto: 1)\n"
            "  --output FILE  the GIF to write (default stars.gif)\n"
            "  --help         this text\n"
            "  --version      the program's version\n";

@@ -7,6 +7,7 @@
 #include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 #include "scrnsave/ScreenSaver.h"
+#include "scrnsave/Zoom.h"
 
 #include "ruvelin_version.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     if (configHome.Path().empty())
         return Fail("cannot make a temporary configuration directory");
     setenv("XDG_CONFIG_HOME", configHome.Path().c_str(), 1);
+    ZoomForRun = options.zoom;
     if (options.seed)
         setenv("RUVELIN_SEED", std::to_string(*options.seed).c_str(), 1);
 

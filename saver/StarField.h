@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-// The saver window's client size, taken at creation and at every change of size.
+// The star field's size: the saver window's client size in logical pixels (divided
+// by the window's zoom, rounded up), taken at creation and at every change of
+// size or DPI.
 extern std::int32_t ClientWidth;
 extern std::int32_t ClientHeight;
 // What SetTimer returned for the animation timer; 0 when there is none.

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Effect { Root, WindowId, Count, Display, Help, Version, None };
+enum class Effect { Root, WindowId, Count, Zoom, Display, Help, Version, None };
 
 struct Option {
     const char* name;
@@ -16,21 +16,16 @@ struct Option {
 // XScreenSaver's display-mode options and ours. The ones with no effect are
 // those that XScreenSaver and the X toolkit give every display mode.
 constexpr Option options[] = {
-    {"root", false, Effect::Root},       {"window-id", true, Effect::WindowId},
-    {"count", true, Effect::Count},      {"display", true, Effect::Display},
-    {"help", false, Effect::Help},       {"version", false, Effect::Version},
-    {"fps", false, Effect::None},        {"no-fps", false, Effect::None},
-    {"install", false, Effect::None},    {"noinstall", false, Effect::None},
-    {"no-install", false, Effect::None}, {"mono", false, Effect::None},
-    {"sync", false, Effect::None},       {"synchronous", false, Effect::None},
-    {"no-sound", false, Effect::None},   {"pair", false, Effect::None},
-    {"iconic", false, Effect::None},     {"reverse", false, Effect::None},
-    {"rv", false, Effect::None},         {"visual", true, Effect::None},
-    {"delay", true, Effect::None},       {"geometry", true, Effect::None},
-    {"foreground", true, Effect::None},  {"fg", true, Effect::None},
-    {"background", true, Effect::None},  {"bg", true, Effect::None},
-    {"xrm", true, Effect::None},         {"name", true, Effect::None},
-    {"title", true, Effect::None},
+    {"root", false, Effect::Root},       {"window-id", true, Effect::WindowId}, {"count", true, Effect::Count},
+    {"display", true, Effect::Display},  {"zoom", true, Effect::Zoom},          {"help", false, Effect::Help},
+    {"version", false, Effect::Version}, {"fps", false, Effect::None},          {"no-fps", false, Effect::None},
+    {"install", false, Effect::None},    {"noinstall", false, Effect::None},    {"no-install", false, Effect::None},
+    {"mono", false, Effect::None},       {"sync", false, Effect::None},         {"synchronous", false, Effect::None},
+    {"no-sound", false, Effect::None},   {"pair", false, Effect::None},         {"iconic", false, Effect::None},
+    {"reverse", false, Effect::None},    {"rv", false, Effect::None},           {"visual", true, Effect::None},
+    {"delay", true, Effect::None},       {"geometry", true, Effect::None},      {"foreground", true, Effect::None},
+    {"fg", true, Effect::None},          {"background", true, Effect::None},    {"bg", true, Effect::None},
+    {"xrm", true, Effect::None},         {"name", true, Effect::None},          {"title", true, Effect::None},
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -144,6 +139,22 @@ std::int32_t ReadCount(const char* text)
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> ReadZoom(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    while (IsBlank(*text))
+        ++text;
+    std::string word(text);
+    while (!word.empty() && IsBlank(word.back()))
+        word.pop_back();
+    if (word == "auto")
+        return 0;
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '8')
+        return word[0] - '0';
+    return std::nullopt;
+}
+
 bool DisplayAvailable(const char* display, const char* waylandDisplay, const char* videoDriver)
 {
     if ((display && *display) || (waylandDisplay && *waylandDisplay))
@@ -233,6 +244,11 @@ Arguments ParseArguments(int argc, const char* const* argv)
         case Effect::Count:
             result.count = ReadCount(value);
             break;
+        case Effect::Zoom:
+            result.zoom = ReadZoom(value);
+            if (!result.zoom)
+                return Bad(shown + " " + value + ": not 1 to 8, 0 or auto");
+            break;
         case Effect::Display:
             result.display = value;
             break;
@@ -260,7 +276,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
 
 std::string UsageLine()
 {
-    return "usage: ruvelin [/s | /c | /p ID | --root | --window-id ID] [--count N] [--help] [--version]";
+    return "usage: ruvelin [/s | /c | /p ID | --root | --window-id ID] [--count N] [--zoom N] [--help] [--version]";
 }
 
 std::string UsageText()
@@ -281,6 +297,9 @@ std::string UsageText()
            "  --count N        N stars for this run, 1 to 64; outside that 16, as for a\n"
            "                   stored count. The stored count is left as it is. Not for\n"
            "                   the dialog, which shows the stored count.\n"
+           "  --zoom N         draw every pixel of the stars N x N screen pixels (1 to 8);\n"
+           "                   0 or auto (the default): from the screen's scale, X11's\n"
+           "                   Xft.dpi / 96 rounded, at least 1\n"
            "  --display D      the X display to use instead of $DISPLAY\n"
            "  --help           print this text and end\n"
            "  --version        print the version and end\n"

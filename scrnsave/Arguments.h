@@ -4,7 +4,8 @@
 // XScreenSaver starts a display mode as `ruvelin --root` (drawing into the
 // window named by XSCREENSAVER_WINDOW, or the root window) and a preview as
 // `ruvelin --window-id ID`, with options of one or two dashes, their values
-// after a blank or '='. The program's own option is `--count N`; the options
+// after a blank or '='. The program's own options are `--count N` and
+// `--zoom N`; the options
 // every display mode is given (--fps, --visual V, --delay N, -geometry G, ...)
 // are taken and have no effect. Reading argv is free of side effects, so the
 // entry decides what each outcome does.
@@ -34,6 +35,7 @@ struct Arguments {
     std::optional<unsigned long> windowId; // --window-id's value, when it reads as an id
     std::string windowText;                // --window-id's value as given
     std::optional<std::int32_t> count;     // --count's value as read, before the 1..64 check
+    std::optional<std::int32_t> zoom;      // --zoom's value: 1..8, 0 for automatic
     std::optional<std::string> display;    // --display's value
     std::string error;                     // for Bad: one line, without the program's name
 };
@@ -49,6 +51,10 @@ std::optional<unsigned long> ReadWindowId(const char* text);
 // out as the nearest end of it, so they stay out of range (the profile's
 // reader wraps them instead, and also takes 0x and other prefixes).
 std::int32_t ReadCount(const char* text);
+
+// Reads --zoom's value: 1 to 8, or 0 for "0" and "auto", blanks
+// around it allowed; nothing for anything else.
+std::optional<std::int32_t> ReadZoom(const char* text);
 
 // Whether a display-mode run has somewhere to show: DISPLAY or WAYLAND_DISPLAY
 // set and not empty, or SDL's dummy driver asked for by name.

@@ -2,11 +2,14 @@
 // the program leaves to the library. A full-screen saver closes on input; a
 // preview child (a window with a parent) never does, its parent ends it.
 #include "scrnsave/ScreenSaver.h"
+#include "scrnsave/Zoom.h"
 
 namespace {
 
-// Mouse movement of more than this many pixels, horizontal plus vertical
-// distance from the first position seen, closes the saver.
+// Mouse movement of more than this many logical pixels, horizontal plus
+// vertical distance from the first position seen, closes the saver: at a zoom
+// of Z, more than 4 x Z window pixels, as Windows reports movement to a saver
+// that knows nothing of DPI.
 constexpr int MouseMoveTolerance = 4;
 
 // Where the mouse was first seen over the saver window. Windows report a
@@ -34,7 +37,7 @@ bool MovedTooFar(HWND window, LPARAM position)
     }
     const int dx = x > mouseStart.x ? x - mouseStart.x : mouseStart.x - x;
     const int dy = y > mouseStart.y ? y - mouseStart.y : mouseStart.y - y;
-    return dx + dy > MouseMoveTolerance;
+    return static_cast<long long>(dx) + dy > static_cast<long long>(MouseMoveTolerance) * WindowZoom(window);
 }
 
 } // namespace

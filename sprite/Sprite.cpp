@@ -1,17 +1,37 @@
 #include "sprite/Sprite.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// Copies the rectangle (x, y, w, h) unscaled from the canvas to the same place of
-// the window; the canvas rows are stored bottom-up, hence the source's y.
-void CopyCanvasRect(HDC dc, const DibSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+// Copies the rectangle (x, y, w, h) from the canvas to the same place of the
+// window, unscaled, or enlarged `zoom` times with every canvas pixel a block of
+// zoom x zoom window pixels; the canvas rows are stored bottom-up, hence the
+// source's y.
+void CopyCanvasRect(HDC dc, const DibSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                    std::int32_t zoom)
 {
     if (canvas.IsEmpty())
         return;
-    StretchDIBits(dc, x, y, w, h, x, canvas.height - y - h, w, h, canvas.bits,
+    if (zoom <= 1) {
+        StretchDIBits(dc, x, y, w, h, x, canvas.height - y - h, w, h, canvas.bits,
+                      reinterpret_cast<const BITMAPINFO*>(canvas.header), DIB_RGB_COLORS, SRCCOPY);
+        return;
+    }
+    // Enlarged, the rectangle is first cut to the canvas: a stretch whose
+    // source reaches past the bitmap is drawn differently by different systems.
+    const std::int64_t left = x > 0 ? x : 0;
+    const std::int64_t top = y > 0 ? y : 0;
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, canvas.width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, canvas.height);
+    if (right <= left || bottom <= top)
+        return;
+    const auto width = static_cast<int>(right - left);
+    const auto height = static_cast<int>(bottom - top);
+    StretchDIBits(dc, static_cast<int>(left * zoom), static_cast<int>(top * zoom), width * zoom, height * zoom,
+                  static_cast<int>(left), static_cast<int>(canvas.height - bottom), width, height, canvas.bits,
                   reinterpret_cast<const BITMAPINFO*>(canvas.header), DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -33,7 +53,7 @@ void Sprite::SaveAndDraw(DibSurface& canvas)
                                          static_cast<std::int32_t>(sourceX), static_cast<std::int32_t>(sourceY));
 }
 
-void Sprite::Blit(HDC dc, const DibSurface& canvas)
+void Sprite::Blit(HDC dc, const DibSurface& canvas, std::int32_t zoom)
 {
     if (visible && prevVisible) {
         const std::int64_t dx = std::int64_t{left} - prevLeft;
@@ -42,15 +62,15 @@ void Sprite::Blit(HDC dc, const DibSurface& canvas)
         const std::int64_t unionHeight = height + std::llabs(dy);
         if (unionWidth * unionHeight < mergeThreshold) {
             CopyCanvasRect(dc, canvas, left < prevLeft ? left : prevLeft, top < prevTop ? top : prevTop,
-                           static_cast<std::int32_t>(unionWidth), static_cast<std::int32_t>(unionHeight));
+                           static_cast<std::int32_t>(unionWidth), static_cast<std::int32_t>(unionHeight), zoom);
         } else {
-            CopyCanvasRect(dc, canvas, left, top, width, height);
-            CopyCanvasRect(dc, canvas, prevLeft, prevTop, width, height);
+            CopyCanvasRect(dc, canvas, left, top, width, height, zoom);
+            CopyCanvasRect(dc, canvas, prevLeft, prevTop, width, height, zoom);
         }
     } else if (visible) {
-        CopyCanvasRect(dc, canvas, left, top, width, height);
+        CopyCanvasRect(dc, canvas, left, top, width, height, zoom);
     } else if (prevVisible) {
-        CopyCanvasRect(dc, canvas, prevLeft, prevTop, width, height);
+        CopyCanvasRect(dc, canvas, prevLeft, prevTop, width, height, zoom);
     }
     prevLeft = left;
     prevTop = top;

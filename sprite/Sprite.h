@@ -12,8 +12,9 @@ public:
     // Saves the canvas under the sprite and draws its frame there, if visible.
     void SaveAndDraw(DibSurface& canvas);
     // Copies the new and old rectangles, or their union, from the canvas to the
-    // window, then remembers what the window now shows.
-    void Blit(HDC dc, const DibSurface& canvas);
+    // window, enlarged `zoom` times (see SpriteWorld::zoom), then remembers what
+    // the window now shows.
+    void Blit(HDC dc, const DibSurface& canvas, std::int32_t zoom = 1);
     // Puts the saved pixels back into the canvas, if visible.
     void Restore(DibSurface& canvas);
 

@@ -153,7 +153,7 @@ void SpriteWorld::Render(HWND window)
     canvas.SelectPalette(dc);
     RealizePalette(dc);
     for (std::int32_t i = spriteCount - 1; i >= 0; --i)
-        sprites[i].Blit(dc, canvas);
+        sprites[i].Blit(dc, canvas, zoom);
     ReleaseDC(window, dc);
 
     for (std::int32_t i = 0; i < spriteCount; ++i)

@@ -42,6 +42,10 @@ public:
     std::int32_t spriteCount = 0;
     std::int32_t frameCount = 0;
     std::int32_t sheetCount = 0;
+    // Window pixels across one canvas pixel: the render pass copies each
+    // rectangle enlarged this many times, nearest neighbour, so the canvas keeps
+    // the logical size of a window that has `zoom` times as many pixels.
+    std::int32_t zoom = 1;
 
 private:
     void ColourCanvas();

@@ -80,3 +80,18 @@ void EndDrawing(const Target& target, const RECT& drawn)
 }
 
 } // namespace platform
+
+int WINAPI GetDeviceCaps(HDC handle, int index)
+{
+    const auto* dc = platform::Find<platform::DeviceContext>(handle, platform::Kind::DeviceContext);
+    if (!dc)
+        return 0;
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return platform::host::HostWindowDpi(
+            dc->window && platform::IsOwnWindow(dc->window) ? platform::HostWindowOf(dc->window) : nullptr);
+    default:
+        return 0;
+    }
+}

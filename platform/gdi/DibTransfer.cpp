@@ -60,6 +60,44 @@ void LookUpRow32(std::uint32_t* out, const BYTE* in, long long count, const std:
         out[x] = lookup[in[x]];
 }
 
+// Draws `area` (surface coordinates, inside the source) enlarged `zoom` times:
+// the first row of each block of rows is looked up a run of `zoom` equal pixels
+// at a time, the others are copies of it.
+template <typename SourceRow> void EnlargeRows(const host::PixelBuffer& surface, const SourceRow& sourceRow,
+                                               long long sourceLeft, long long sourceTop, long long destLeft,
+                                               long long destTop, long long zoom, const RECT& area,
+                                               const std::uint32_t* lookup)
+{
+    const int bytesPerPixel = surface.bytesPerPixel;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.right - area.left) * bytesPerPixel;
+    const std::uint8_t* blockRow = nullptr;
+    long long blockSource = -1;
+    for (long long y = area.top; y < area.bottom; ++y) {
+        auto* out = surface.pixels + y * surface.pitch + static_cast<long long>(area.left) * bytesPerPixel;
+        const long long sy = sourceTop + (y - destTop) / zoom;
+        if (sy == blockSource) {
+            std::memcpy(out, blockRow, rowBytes);
+            continue;
+        }
+        const BYTE* in = sourceRow(sy);
+        auto* pixel = out;
+        for (long long x = area.left; x < area.right;) {
+            const long long sx = sourceLeft + (x - destLeft) / zoom;
+            const long long end = std::min<long long>(area.right, destLeft + (sx - sourceLeft + 1) * zoom);
+            const std::uint32_t value = lookup[in[sx]];
+            if (bytesPerPixel == 4) {
+                for (; x < end; ++x, pixel += 4)
+                    std::memcpy(pixel, &value, 4);
+            } else {
+                for (; x < end; ++x, pixel += bytesPerPixel)
+                    StorePixel(pixel, bytesPerPixel, value);
+            }
+        }
+        blockRow = out;
+        blockSource = sy;
+    }
+}
+
 } // namespace
 } // namespace platform
 
@@ -115,11 +153,20 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
     long long right = std::min<long long>(target.clip.right, destLeft + destWidth);
     long long bottom = std::min<long long>(target.clip.bottom, destTop + destHeight);
     const bool unscaled = destWidth == srcWidth && destHeight == srcHeight;
-    if (unscaled) {
-        left = std::max(left, destLeft - sourceLeft);
-        right = std::min(right, destLeft - sourceLeft + width);
-        top = std::max(top, destTop - sourceTop);
-        bottom = std::min(bottom, destTop - sourceTop + height);
+    // Enlarged a whole number of times alike in both directions: every source
+    // pixel a block of zoom x zoom, the blocks counted from the destination's
+    // corner. Up to MaxBlock, so that the bounds below stay within 64 bits;
+    // larger factors take the general path.
+    constexpr long long MaxBlock = 256;
+    const long long zoom = !unscaled && destWidth % srcWidth == 0 && destHeight % srcHeight == 0 &&
+                                   destWidth / srcWidth == destHeight / srcHeight && destWidth / srcWidth <= MaxBlock
+                               ? destWidth / srcWidth
+                               : 1;
+    if (unscaled || zoom > 1) {
+        left = std::max(left, destLeft - sourceLeft * zoom);
+        right = std::min(right, destLeft + (width - sourceLeft) * zoom);
+        top = std::max(top, destTop - sourceTop * zoom);
+        bottom = std::min(bottom, destTop + (height - sourceTop) * zoom);
     }
     if (right <= left || bottom <= top) {
         platform::EndDrawing(target, RECT{0, 0, 0, 0});
@@ -127,6 +174,15 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
     }
 
     const int bytesPerPixel = surface.bytesPerPixel;
+    if (zoom > 1) {
+        platform::EnlargeRows(
+            surface, sourceRow, sourceLeft, sourceTop, destLeft, destTop, zoom,
+            RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)},
+            lookup);
+        platform::EndDrawing(target, RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                                          static_cast<LONG>(bottom)});
+        return lines;
+    }
     for (long long y = top; y < bottom; ++y) {
         auto* out = surface.pixels + y * surface.pitch + left * bytesPerPixel;
         if (unscaled) {

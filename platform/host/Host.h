@@ -111,6 +111,10 @@ struct PixelBuffer {
 bool LockPixels(HostWindow* window, PixelBuffer& buffer);
 void UnlockPixels(HostWindow* window);
 
+// The dots per inch of the screen the window shows on (of the screen when
+// `window` is null): X11's Xft.dpi where the desktop sets it, else 96.
+int HostWindowDpi(HostWindow* window);
+
 // The surface's size without locking it; false when there is no surface.
 bool SurfaceSize(HostWindow* window, int& width, int& height);
 

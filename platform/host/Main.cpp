@@ -6,7 +6,8 @@
 // in the environment, and a preview as `name --window-id ID` (one or two
 // dashes, the id in hex 0x... or decimal); both become the preview mode
 // "/p <decimal id>" inside that window. `--count N` sets the number of stars
-// for a run or preview without touching the profile. SIGTERM and SIGINT close
+// for a run or preview without touching the profile, `--zoom N` the size of
+// a star pixel on the screen. SIGTERM and SIGINT close
 // the windows through WM_DESTROY, so the program ends as after any other close.
 
 #include "Host.h"
@@ -17,6 +18,7 @@
 #include "platform/user/WindowInternal.h"
 #include "saver/StarCount.h"
 #include "scrnsave/Arguments.h"
+#include "scrnsave/Zoom.h"
 #include "settings/WriteStarCount.h"
 #include "sprite/SheetReport.h"
 
@@ -155,6 +157,8 @@ int main(int argc, char** argv)
     // The dialog always shows and stores the profile's count.
     if (arguments.count && (preview || arguments.mode == SaverMode::Run))
         StarCountForRun = *arguments.count;
+    if (arguments.zoom && *arguments.zoom > 0)
+        ZoomForRun = *arguments.zoom;
 
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');

@@ -617,4 +617,12 @@ void ShowEverything(HostWindow* window)
 
 SurfaceUpdates UpdatesOf(HostWindow* window) { return window ? window->updates : SurfaceUpdates{}; }
 
+int HostWindowDpi(HostWindow*)
+{
+    // X11 has one DPI for the whole screen, the resource that desktops set
+    // for their scale; the headless drivers are at 96.
+    const int dpi = XftDpi();
+    return dpi > 0 ? dpi : 96;
+}
+
 } // namespace platform::host

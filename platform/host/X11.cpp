@@ -278,8 +278,11 @@ int XftDpi()
     int dpi = 0;
     if (const char* resources = XResourceManagerString(display)) {
         const char* at = std::strstr(resources, "Xft.dpi:");
-        if (at)
-            dpi = static_cast<int>(std::strtod(at + std::strlen("Xft.dpi:"), nullptr) + 0.5);
+        // A value no screen has (negative, huge, not a number) counts as none
+        // rather than overflowing the conversion.
+        const double value = at ? std::strtod(at + std::strlen("Xft.dpi:"), nullptr) : 0.0;
+        if (value > 0.0 && value < 100000.0)
+            dpi = static_cast<int>(value + 0.5);
     }
     return dpi;
 }

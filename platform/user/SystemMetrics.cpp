@@ -1,7 +1,9 @@
 // GetSystemMetrics: the primary screen's size, the virtual screen that holds
-// every monitor, and the icon size.
+// every monitor, and the icon size; GetDpiForWindow: the dots per inch of the
+// screen a window shows on.
 
 #include "platform/host/Host.h"
+#include "platform/user/WindowInternal.h"
 #include "platform/win32.h"
 
 int WINAPI GetSystemMetrics(int index)
@@ -32,4 +34,12 @@ int WINAPI GetSystemMetrics(int index)
     default:
         return 0;
     }
+}
+
+UINT WINAPI GetDpiForWindow(HWND window)
+{
+    // Not a window: 0, as Windows answers.
+    if (!IsWindow(window))
+        return 0;
+    return static_cast<UINT>(platform::host::HostWindowDpi(platform::HostWindowOf(window)));
 }

@@ -75,6 +75,12 @@ for bits in 32 64; do
     grep -qF "$resource" "$work/resources.rc" && pass "$bits-bit: resource $resource" ||
       fail "$bits-bit: resource $resource" "missing"
   done
+  # The application manifest (RT_MANIFEST 1) declares per-monitor DPI awareness.
+  sed -n '/^1 24 /,/^END/p' "$work/resources.rc" | sed -E 's/^ *"//; s/\\n"$//; s/""/"/g' >"$work/manifest.xml"
+  for element in '>true/pm</dpiAware>' '>PerMonitorV2, PerMonitor</dpiAwareness>'; do
+    grep -qF "$element" "$work/manifest.xml" && pass "$bits-bit: manifest $element" ||
+      fail "$bits-bit: manifest $element" "read: $(tr '\n' ' ' <"$work/manifest.xml" | cut -c1-300)"
+  done
 done
 grep -q $'\r$' "$work/INSTALL.txt" && pass "INSTALL.txt has CRLF lines" || fail "INSTALL.txt" "no CRLF lines"
 grep -q 'SysWOW64' "$work/INSTALL.txt" && grep -q 'System32' "$work/INSTALL.txt" && pass "INSTALL.txt names the folders" ||

@@ -19,8 +19,9 @@ bool Parse(std::vector<const char*> arguments, record::RecordOptions& options)
 TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
 {
     record::RecordOptions options;
-    ASSERT_TRUE(
-        Parse({"--size", "480x320", "--stars=24", "--seed", "4294967295", "--ticks=7", "--output", "a.gif"}, options));
+    ASSERT_TRUE(Parse(
+        {"--size", "480x320", "--stars=24", "--seed", "4294967295", "--ticks=7", "--output", "a.gif", "--zoom", "3"},
+        options));
     EXPECT_EQ(options.width, 480);
     EXPECT_EQ(options.height, 320);
     EXPECT_EQ(options.stars, 24);
@@ -28,6 +29,7 @@ TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
     EXPECT_EQ(*options.seed, 4294967295u);
     EXPECT_EQ(options.ticks, 7);
     EXPECT_EQ(options.output, "a.gif");
+    EXPECT_EQ(options.zoom, 3);
     EXPECT_FALSE(options.help);
     EXPECT_FALSE(options.version);
 
@@ -41,15 +43,23 @@ TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
     EXPECT_EQ(defaults.width, 640);
     EXPECT_EQ(defaults.stars, 10);
     EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_EQ(defaults.zoom, 1);
+
+    for (const char* automatic : {"--zoom=0", "--zoom=auto"}) {
+        record::RecordOptions options;
+        ASSERT_TRUE(Parse({"--zoom=5", automatic}, options));
+        EXPECT_EQ(options.zoom, 1) << automatic;
+    }
 }
 
 TEST(RecordOptionsTest, RefusesBadCommandLines)
 {
     const std::vector<std::vector<const char*>> bad = {
-        {"--size", "480"}, {"--size", "0x320"}, {"--size", "480x-1"}, {"--size", "16385x10"}, {"--size", "4x4x4"},
-        {"--stars", "0"},  {"--stars", "65"},   {"--stars", "1e1"},   {"--seed", "-1"},       {"--seed", "4294967296"},
-        {"--ticks", "0"},  {"--ticks", ""},     {"--output", ""},     {"--output"},           {"--bogus"},
-        {"stray"},         {"--version=1"},     {"-version"},
+        {"--size", "480"},  {"--size", "0x320"}, {"--size", "480x-1"}, {"--size", "16385x10"}, {"--size", "4x4x4"},
+        {"--stars", "0"},   {"--stars", "65"},   {"--stars", "1e1"},   {"--seed", "-1"},       {"--seed", "4294967296"},
+        {"--ticks", "0"},   {"--ticks", ""},     {"--output", ""},     {"--output"},           {"--bogus"},
+        {"stray"},          {"--version=1"},     {"-version"},         {"--zoom", "9"},        {"--zoom", "-1"},
+        {"--zoom", "Auto"}, {"--zoom", ""},
     };
     for (const auto& arguments : bad) {
         record::RecordOptions options;

@@ -7,6 +7,7 @@
 #include "saver/StarCount.h"
 #include "saver/StarField.h"
 #include "scrnsave/ScreenSaver.h"
+#include "scrnsave/Zoom.h"
 #include "sprite/SpriteWorld.h"
 #include "sprite/TestWindow.h"
 #include "support/WindowPixels.h"
@@ -31,6 +32,7 @@ protected:
     {
         UnsetTestEnvironment("RUVELIN_SEED");
         StoreEventFreq(nullptr);
+        ZoomForRun.reset();
     }
 };
 
@@ -163,6 +165,54 @@ TEST_F(SaverWindow, WindowShowsExactlyTheStarsAfterEachTick)
         if (tick == 1) {
             EXPECT_NE(CountDifferences(shown, std::vector<std::uint32_t>(width * height, 0)), 0);
         }
+    }
+}
+
+// ---- a zoom --------------------------------------------------------------------------
+
+// At a zoom of Z the field runs at the client size / Z, rounded up, and the
+// window shows the reference picture of that size with every pixel a Z x Z
+// block, cut to the window; WM_DPICHANGED sets the field up at the new zoom.
+TEST_F(SaverWindow, ZoomedWindowShowsTheLogicalPictureEnlarged)
+{
+    constexpr int width = 250, height = 170;
+    for (const std::int32_t zoom : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        RebuildWorld();
+        ZoomForRun = zoom;
+        StoreEventFreq("20");
+        TestWindow window(width, height, SaverProc, true);
+        ASSERT_NE(window.Handle(), nullptr);
+        const int logicalWidth = (width + zoom - 1) / zoom, logicalHeight = (height + zoom - 1) / zoom;
+        EXPECT_EQ(ClientWidth, logicalWidth);
+        EXPECT_EQ(ClientHeight, logicalHeight);
+        EXPECT_EQ(World.canvas.width, logicalWidth);
+        EXPECT_EQ(World.canvas.height, logicalHeight);
+        for (int tick = 1; tick <= 21; ++tick) {
+            SendMessageA(window.Handle(), WM_TIMER, 1, 0);
+            if (tick % 10 != 1)
+                continue;
+            test::WindowPixels shown;
+            ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+            ASSERT_EQ(shown.width, width);
+            ASSERT_EQ(shown.height, height);
+            const std::vector<std::uint32_t> logical = ReferencePicture(logicalWidth, logicalHeight);
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    expected[static_cast<std::size_t>(y) * width + x] =
+                        logical[static_cast<std::size_t>(y / zoom) * logicalWidth + x / zoom];
+            EXPECT_EQ(CountDifferences(shown, expected), 0) << "after tick " << tick;
+            EXPECT_NE(CountDifferences(shown, std::vector<std::uint32_t>(expected.size(), 0)), 0);
+        }
+
+        ZoomForRun = 1;
+        SendMessageA(window.Handle(), WM_DPICHANGED, MAKEWPARAM(96, 96), 0);
+        EXPECT_EQ(ClientWidth, width);
+        EXPECT_EQ(ClientHeight, height);
+        EXPECT_EQ(World.zoom, 1);
+        EXPECT_EQ(World.canvas.width, width);
+        ZoomForRun.reset();
     }
 }
 

@@ -188,6 +188,37 @@ TEST(Arguments, LongArgumentsAreQuotedInPart)
     EXPECT_EQ(both.error, "--root and /" + std::string(199, 'x') + "\u2026: more than one mode");
 }
 
+TEST(Arguments, ZoomIsOneToEightOrAutomaticAndNothingElse)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> zoom;
+    } cases[] = {
+        {"1", 1},
+        {"8", 8},
+        {" 2 ", 2},
+        {"0", 0},
+        {"auto", 0},
+        {"9", std::nullopt},
+        {"-1", std::nullopt},
+        {"02", std::nullopt},
+        {"", std::nullopt},
+        {"2x", std::nullopt},
+        {"Auto", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadZoom(c.text), c.zoom) << "'" << c.text << "'";
+    EXPECT_EQ(ReadZoom(nullptr), std::nullopt);
+
+    EXPECT_EQ(Parse({"/s", "--zoom=3"}).zoom, std::optional<std::int32_t>(3));
+    EXPECT_EQ(Parse({"--root", "-zoom", "auto"}).zoom, std::optional<std::int32_t>(0));
+    EXPECT_EQ(Parse({"--root"}).zoom, std::nullopt);
+    const Arguments bad = Parse({"--root", "--zoom", "9"});
+    EXPECT_EQ(bad.launch, Launch::Bad);
+    EXPECT_EQ(bad.error, "--zoom 9: not 1 to 8, 0 or auto");
+}
+
 TEST(Arguments, DisplayOptionIsKept)
 {
     const Arguments parsed = Parse({"--display", ":5", "--root"});
@@ -228,9 +259,9 @@ TEST(Arguments, UsageNamesEveryModeAndOption)
 {
     const std::string usage = UsageText();
     for (const char* word :
-         {"/s",         "/c",        "/p ID",  "/l ID",      "/a",        "--root",     "--window-id ID",
-          "--count N",  "--display", "--help", "--version",  "--fps",     "--visual",   "--delay",
-          "--geometry", "--mono",    "--sync", "--no-sound", "--install", "Exit status"})
+         {"/s",        "/c",         "/p ID",     "/l ID",  "/a",         "--root",    "--window-id ID",
+          "--count N", "--zoom N",   "--display", "--help", "--version",  "--fps",     "--visual",
+          "--delay",   "--geometry", "--mono",    "--sync", "--no-sound", "--install", "Exit status"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(UsageLine().find('\n'), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // full-screen saver (a popup without parent) and a preview (a child window).
 // The windows stay hidden, so the only input they see is what the tests send.
 #include "scrnsave/ScreenSaver.h"
+#include "scrnsave/Zoom.h"
 
 #include "TestSaver.h"
 
@@ -145,6 +146,29 @@ TEST_P(SaverInput, ClosesFullScreenOnMouseMovedMoreThanFourPixels)
         SetUp();
         EXPECT_FALSE(ClosesOn(WM_MOUSEMOVE, 0, Position(100, 100)));
         EXPECT_EQ(ClosesOn(WM_MOUSEMOVE, 0, Position(100 + move.dx, 100 + move.dy)), move.closes && !Preview());
+    }
+}
+
+// At a zoom of Z the tolerance is 4 logical pixels, 4 x Z window pixels.
+TEST_P(SaverInput, MouseToleranceGrowsWithTheZoom)
+{
+    struct ZoomedMove {
+        std::int32_t zoom;
+        int dx, dy;
+        bool closes;
+    };
+    const ZoomedMove moves[] = {
+        {2, 8, 0, false},  {2, 5, -3, false}, {2, 9, 0, true},  {2, -4, 5, true},
+        {3, 0, 12, false}, {3, 6, 6, false},  {3, 13, 0, true}, {3, -7, -6, true},
+    };
+    for (const ZoomedMove& move : moves) {
+        SCOPED_TRACE(testing::Message() << "zoom " << move.zoom << " dx " << move.dx << " dy " << move.dy);
+        TearDown();
+        SetUp();
+        ZoomForRun = move.zoom;
+        EXPECT_FALSE(ClosesOn(WM_MOUSEMOVE, 0, Position(100, 100)));
+        EXPECT_EQ(ClosesOn(WM_MOUSEMOVE, 0, Position(100 + move.dx, 100 + move.dy)), move.closes && !Preview());
+        ZoomForRun.reset();
     }
 }
 

@@ -1,4 +1,5 @@
-// StretchDIBits of a bottom-up 8-bit DIB onto a window, unscaled, read back
+// StretchDIBits of a bottom-up 8-bit DIB onto a window, unscaled or enlarged a
+// whole number of times, read back
 // from the window: where every pixel lands, what stays untouched, the colours
 // taken from the colour table and the value returned.
 
@@ -63,17 +64,19 @@ struct Copy {
     const char* name;
     int x, y, width, height, sourceX, sourceY;
     bool drawsAnything; // whether the source rectangle meets the DIB at all
+    int zoom = 1;       // the destination is zoom times the source in each direction
 };
 
 // What the window shows after the copy, worked out independently: a window
 // pixel inside the destination shows the source pixel of the same offset,
-// counting source rows from the DIB's bottom, when that pixel exists.
+// counting source rows from the DIB's bottom, when that pixel exists; enlarged,
+// each source pixel fills a block of zoom x zoom from the destination's corner.
 std::uint32_t Expected(const TestDib& dib, const Copy& copy, int x, int y)
 {
-    if (x < copy.x || x >= copy.x + copy.width || y < copy.y || y >= copy.y + copy.height)
+    if (x < copy.x || x >= copy.x + copy.width * copy.zoom || y < copy.y || y >= copy.y + copy.height * copy.zoom)
         return Background;
-    int sourceX = copy.sourceX + (x - copy.x);
-    int rowFromBottom = copy.sourceY + (copy.height - 1 - (y - copy.y));
+    int sourceX = copy.sourceX + (x - copy.x) / copy.zoom;
+    int rowFromBottom = copy.sourceY + (copy.height - 1 - (y - copy.y) / copy.zoom);
     if (sourceX < 0 || sourceX >= DibWidth || rowFromBottom < 0 || rowFromBottom >= DibHeight)
         return Background;
     return dib.Colour(sourceX, rowFromBottom);
@@ -112,8 +115,9 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
     ASSERT_NE(dc, nullptr);
     RECT all{0, 0, WindowWidth, WindowHeight};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    int lines = StretchDIBits(dc, copy.x, copy.y, copy.width, copy.height, copy.sourceX, copy.sourceY, copy.width,
-                              copy.height, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    int lines =
+        StretchDIBits(dc, copy.x, copy.y, copy.width * copy.zoom, copy.height * copy.zoom, copy.sourceX, copy.sourceY,
+                      copy.width, copy.height, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
     ReleaseDC(window, dc);
     // The number of the DIB's scan lines when the source meets the DIB, else 0.
     EXPECT_EQ(lines, copy.drawsAnything ? DibHeight : 0);
@@ -148,6 +152,12 @@ const Copy copies[] = {
     {"PastTheWindowRightBottom", WindowWidth - 4, WindowHeight - 3, DibWidth, DibHeight, 0, 0, true},
     {"PastTheWindowLeftTop", -4, -2, DibWidth, DibHeight, 0, 0, true},
     {"WhollyOutsideTheWindow", WindowWidth + 5, 2, DibWidth, DibHeight, 0, 0, true},
+    // Enlarged, as the render pass copies at a zoom: the source within the DIB.
+    {"WholeDibTwice", 2, 3, DibWidth, DibHeight, 0, 0, true, 2},
+    {"PartThreeTimes", 1, 1, 4, 3, 3, 2, true, 3},
+    {"OneRowFourTimes", 5, 20, 6, 1, 2, 5, true, 4},
+    {"TwicePastTheWindowRightBottom", WindowWidth - 7, WindowHeight - 5, 5, 4, 1, 1, true, 2},
+    {"ThreeTimesPastTheWindowLeftTop", -4, -5, 5, 4, 2, 1, true, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Copies, StretchDIBitsTest, ::testing::ValuesIn(copies),
