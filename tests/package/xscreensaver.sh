@@ -9,8 +9,7 @@
 # ($RUVELIN_TEST_USER, default ruvelin-test, made when missing). The daemon's
 # programs line is "ruvelin --root --count 3", and the user's CONTROL.INI holds
 # another count ($RUVELIN_TEST_STORED_COUNT, default 20), which --count must
-# override. The Xvfb takes a free display
-# among $RUVELIN_TEST_DISPLAYS ("first last", default "141 160"). Prints
+# override. Its private Xvfb picks its own display number (-displayfd). Prints
 # "N passed, N failed" last.
 set -uo pipefail
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
@@ -71,15 +70,14 @@ summary() {
 }
 
 # ---- a private display, the user's own -----------------------------------------------
-read -r -a range <<<"${RUVELIN_TEST_DISPLAYS:-141 160}"
-for n in $(seq "${range[0]}" "${range[1]}"); do
-  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  export DISPLAY=":$n"
-  start "$work/xvfb.pid" Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1
-  for _ in $(seq 50); do run xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xvfb_pid=$(cat "$work/xvfb.pid" 2>/dev/null)
-  break
-done
+# The server picks a free display number and writes it to fd 3 (-displayfd).
+: >"$work/xvfb.display"
+DISPLAY= start "$work/xvfb.pid" Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/xvfb.display" \
+  >"$work/xvfb.log" 2>&1
+n=
+for _ in $(seq 300); do read -r n <"$work/xvfb.display" && [ -n "$n" ] && break; sleep 0.1; done
+export DISPLAY=":$n"
+xvfb_pid=$(cat "$work/xvfb.pid" 2>/dev/null)
 run xdpyinfo >/dev/null 2>&1 || { fail "display" "no private Xvfb"; summary; }
 
 # ---- the user's settings -----------------------------------------------------------
