@@ -11,7 +11,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       clang libclang-rt-14-dev clang-format
       mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
-      lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data)
+      lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
+      debhelper autopkgtest reuse diffoscope-minimal nsis)
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386

@@ -46,7 +46,8 @@ TEST(ManifestTest, RunsAsInvokerWithoutUiAccess)
 {
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level = {};
     SIZE_T written = 0;
-    ASSERT_TRUE(QueryActCtxW(0, nullptr, nullptr, RunlevelInformationInActivationContext, &level, sizeof level, &written))
+    ASSERT_TRUE(
+        QueryActCtxW(0, nullptr, nullptr, RunlevelInformationInActivationContext, &level, sizeof level, &written))
         << GetLastError();
     EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(level.UiAccess, 0u);
@@ -56,7 +57,8 @@ TEST(ManifestTest, NamesVistaToWindowsTenAsSupported)
 {
     std::vector<unsigned char> block(4096);
     SIZE_T written = 0;
-    ASSERT_TRUE(QueryActCtxW(0, nullptr, nullptr, CompatibilityInformationInActivationContext, block.data(), block.size(), &written))
+    ASSERT_TRUE(QueryActCtxW(0, nullptr, nullptr, CompatibilityInformationInActivationContext, block.data(),
+                             block.size(), &written))
         << GetLastError();
     DWORD count = 0;
     std::memcpy(&count, block.data(), sizeof count);
