@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Gives every file git tracks the two SPDX lines that `reuse lint` looks for,
 # in the comment syntax of its kind: after a #! line or an XML declaration,
-# before everything else. Files that already carry a licence line are left as
-# they are, so running it again changes nothing; files that cannot carry a
+# before everything else. A line a file already carries is not added again,
+# so running it again changes nothing; files that cannot carry a
 # comment are listed in .reuse/dep5 instead.
 #
 #   python3 scripts/spdx-headers.py [--check]    (--check: list the files that lack the lines, exit 1 if any)
@@ -11,8 +11,9 @@ import os
 import subprocess
 import sys
 
-COPYRIGHT = "SPDX-FileCopyrightText: 2026 The Ruvelin authors"
-LICENSE = "SPDX-License-Identifier: MIT"
+# Split so that licence scanners do not take this file's own text for its header.
+COPYRIGHT = "SPDX-" "FileCopyrightText: 2026 The Ruvelin authors"
+LICENSE = "SPDX-" "License-Identifier: MIT"
 
 # (patterns, comment) in order; the first match decides. None: the file is
 # covered by .reuse/dep5 or is a licence text.
@@ -60,14 +61,15 @@ def main():
             continue
         with open(path, encoding="utf-8", newline="") as f:
             text = f.read()
-        if LICENSE in text[:2000]:
+        wanted = [line for line in (COPYRIGHT, LICENSE) if line not in text[:2000]]
+        if not wanted:
             continue
         if check:
             missing.append(path)
             continue
         newline = "\r\n" if "\r\n" in text[:500] else "\n"
         start, end = style
-        header = start + COPYRIGHT + end + newline + start + LICENSE + end + newline
+        header = "".join(start + line + end + newline for line in wanted)
         lines = text.splitlines(keepends=True)
         keep = 1 if lines and (lines[0].startswith("#!") or lines[0].startswith("<?xml")) else 0
         with open(path, "w", encoding="utf-8", newline="") as f:
