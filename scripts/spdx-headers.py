@@ -72,6 +72,10 @@ def main():
         header = "".join(start + line + end + newline for line in wanted)
         lines = text.splitlines(keepends=True)
         keep = 1 if lines and (lines[0].startswith("#!") or lines[0].startswith("<?xml")) else 0
+        # A comment right below would read as one with the header (lintian takes
+        # the comment above an override for its reason), so a blank line parts them.
+        if len(wanted) == 2 and len(lines) > keep and lines[keep].startswith(start.rstrip()):
+            header += newline
         with open(path, "w", encoding="utf-8", newline="") as f:
             f.write("".join(lines[:keep]) + header + "".join(lines[keep:]))
         print("added to", path)
