@@ -1,4 +1,4 @@
-# What an install lays out, the Debian package made from it, and the Windows
+# What an install lays out (which the Debian package in debian/ installs), and the Windows
 # release files. Included once, at the end of the top level, when every
 # target exists.
 if(WIN32)
@@ -72,4 +72,3 @@ if(RUVELIN_CONVERT)
     VERBATIM)
 endif()
 
-include(RuvelinPackage)

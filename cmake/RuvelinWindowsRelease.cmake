@@ -27,3 +27,18 @@ add_custom_command(OUTPUT ${RUVELIN_WINDOWS_ZIP}
   COMMENT "Writing ${RUVELIN_WINDOWS_ZIP}"
   VERBATIM)
 add_custom_target(windows-zip DEPENDS ${RUVELIN_WINDOWS_ZIP})
+
+# The installer, made with NSIS (Debian's nsis package) from the same two .scr files:
+#   cmake --build --preset mingw64 --target windows-installer  ->  build/win64/ruvelin-<version>-setup.exe
+find_program(RUVELIN_MAKENSIS makensis)
+if(RUVELIN_MAKENSIS)
+  set(RUVELIN_WINDOWS_INSTALLER ${PROJECT_BINARY_DIR}/ruvelin-${PROJECT_VERSION}-setup.exe)
+  add_custom_command(OUTPUT ${RUVELIN_WINDOWS_INSTALLER}
+    COMMAND ${RUVELIN_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DSCR32=${RUVELIN_SCR32} -DSCR64=$<TARGET_FILE:ruvelin>
+            -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DOUTFILE=${RUVELIN_WINDOWS_INSTALLER}
+            ${PROJECT_SOURCE_DIR}/packaging/ruvelin.nsi
+    DEPENDS ruvelin ${RUVELIN_SCR32} ${PROJECT_SOURCE_DIR}/packaging/ruvelin.nsi ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Writing ${RUVELIN_WINDOWS_INSTALLER}"
+    VERBATIM)
+  add_custom_target(windows-installer DEPENDS ${RUVELIN_WINDOWS_INSTALLER})
+endif()

@@ -13,7 +13,9 @@ pkgs=(build-essential cmake ninja-build pkg-config
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
       twm openbox xserver-xephyr x11-xserver-utils mate-screensaver dbus dbus-x11 desktop-file-utils
-      time python3 iproute2)
+      time python3 iproute2
+      debhelper autopkgtest reuse diffoscope-minimal nsis)
+
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386

@@ -96,7 +96,10 @@ run_e2e() {
 # Runs one of the packaging checks, which prints its own "N passed, N failed":
 # tests/package/check.sh (the Debian package of the native build: its files, the
 # unpacked program under Xvfb and the real XScreenSaver daemon, lintian) and
-# tests/package/windows.sh (the Windows zip and its two .scr files).
+# tests/package/windows.sh (the Windows zip and its two .scr files),
+# tests/package/autopkgtest.sh (the package's autopkgtest, null runner),
+# tests/package/installer.sh (the NSIS installer under Wine, fresh prefixes) and
+# scripts/reproducible.sh (two builds of the release files, compared byte for byte).
 run_package() {
   local name=$1 out=$log_dir/package-$1.log line
   shift
@@ -104,7 +107,7 @@ run_package() {
   timeout 900 bash "$@" >"$out" 2>&1
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
   if [ -z "$line" ]; then tail -n 30 "$out"; count 0 1 "package $name (no summary)"; return; fi
-  grep -E '^(FAIL|Depends:|lintian:|[0-9]+-bit ruvelin.scr:)' "$out"
+  grep -E '^(FAIL|Depends:|lintian:|autopkgtest:|[0-9]+-bit ruvelin.scr:|[0-9a-f]{64}  )' "$out"
   count "$(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")" "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" \
         "package $name"
 }
@@ -115,6 +118,14 @@ if bash scripts/format.sh --check >"$log_dir/format.log" 2>&1; then
 else
   head -n 20 "$log_dir/format.log"
   count 0 1 "every source formatted as .clang-format says (bash scripts/format.sh fixes it)"
+fi
+
+note "licences"
+if reuse lint >"$log_dir/reuse.log" 2>&1; then
+  count 1 0 "every file licensed (reuse lint)"
+else
+  tail -n 30 "$log_dir/reuse.log"
+  count 0 1 "every file licensed (reuse lint)"
 fi
 
 build native && native_ok=1 || native_ok=0
@@ -137,7 +148,10 @@ fi
 [ $win64_ok = 1 ] && run_wine build/win64 win64
 [ $native_ok = 1 ] && run_e2e native build/native/ruvelin
 [ $native_ok = 1 ] && run_package deb tests/package/check.sh build/native
+[ $native_ok = 1 ] && run_package autopkgtest tests/package/autopkgtest.sh build/native
 [ $win32_ok = 1 ] && [ $win64_ok = 1 ] && run_package windows tests/package/windows.sh build/win32 build/win64
+[ $win32_ok = 1 ] && [ $win64_ok = 1 ] && run_package installer tests/package/installer.sh build/win32 build/win64
+run_package reproducible scripts/reproducible.sh build/reproducible
 [ $win32_ok = 1 ] && run_e2e win32 build/win32/ruvelin.scr
 [ $win64_ok = 1 ] && run_e2e win64 build/win64/ruvelin.scr
 

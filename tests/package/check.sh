@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Checks the Debian package of a native build: builds it, compares its files
-# and control fields with what we ship, unpacks it into a scratch root, runs
-# the unpacked program once as an XScreenSaver display mode, runs the real
-# XScreenSaver daemon on it (xscreensaver.sh) and runs lintian.
+# Checks the Debian package: builds it with dpkg-buildpackage from a clean
+# copy of the tree (scripts/deb.sh), compares its files and control fields
+# with what we ship, checks the hardening of its programs, unpacks it into a
+# scratch root, runs the unpacked program once as an XScreenSaver display
+# mode, runs the real XScreenSaver daemon on it (xscreensaver.sh) and runs
+# lintian on the .changes and the .deb.
 #
 #   tests/package/check.sh [build-dir]      (default build/native)
 #
-# Uses $DISPLAY when it answers, else starts its own Xvfb. Screenshots go
-# to <build-dir>/package-check/. Prints "N passed, N failed" last; exits
-# nonzero on failure.
+# The build dir gives the version (its generated/ruvelin_version.h) and holds
+# the results: the packages in <build-dir>/deb/, screenshots in
+# <build-dir>/package-check/. Uses $DISPLAY when it answers, else starts its
+# own Xvfb (-displayfd). Prints "N passed, N failed" last; exits nonzero on
+# failure.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -43,17 +47,23 @@ summary() {
 version=$(sed -nE 's/^#define RUVELIN_VERSION "([^"]+)"/\1/p' "$build/generated/ruvelin_version.h" 2>/dev/null)
 [ -n "$version" ] || { fail "version" "no generated/ruvelin_version.h in $build"; summary; }
 arch=$(dpkg --print-architecture)
-deb=$build/package/ruvelin_${version}_${arch}.deb
+debian_version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+check "debian/changelog is for this version" "${debian_version%-*}" "$version"
+debs=$build/deb
+deb=$debs/ruvelin_${debian_version}_${arch}.deb
+changes=$debs/ruvelin_${debian_version}_${arch}.changes
 
 # ---- the package -------------------------------------------------------------------
-rm -f "$deb"
-if cmake --build "$build" --target package >"$work/package.log" 2>&1 && [ -f "$deb" ]; then
-  pass "package builds: $(basename "$deb")"
+rm -f "$debs"/ruvelin*_"$debian_version"_*
+if bash "$root/scripts/deb.sh" "$debs" >"$work/package.log" 2>&1 && [ -f "$deb" ]; then
+  pass "dpkg-buildpackage builds $(basename "$deb")"
 else
   tail -n 30 "$work/package.log"
-  fail "package builds" "no $deb"
+  fail "dpkg-buildpackage builds" "no $deb"
   summary
 fi
+cmp -s "$root/packaging/copyright" "$root/debian/copyright" && pass "debian/copyright is packaging/copyright" ||
+  fail "debian/copyright" "differs from packaging/copyright"
 
 # Files and links with their modes, directories left out.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { line = $1 " " substr($6, 2); for (i = 7; i <= NF; ++i) line = line " " $i; print line }' |
@@ -68,7 +78,7 @@ fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package" "$(field Package)" ruvelin
-check "Version" "$(field Version)" "$version"
+check "Version" "$(field Version)" "$debian_version"
 check "Section" "$(field Section)" x11
 check "Architecture" "$(field Architecture)" "$arch"
 depends=$(field Depends)
@@ -88,7 +98,17 @@ dpkg -x "$deb" "$scratch" || { fail "dpkg -x" "cannot unpack"; summary; }
 program=$scratch/usr/libexec/xscreensaver/ruvelin
 
 check "bin/ruvelin is the program" "$(realpath "$scratch/usr/bin/ruvelin")" "$(realpath "$program")"
-file "$program" | grep -q ', stripped' && pass "program stripped" || fail "program stripped" "$(file -b "$program")"
+for binary in "$program" "$scratch/usr/bin/ruvelin-record"; do
+  name=$(basename "$binary")
+  file "$binary" | grep -q ', stripped' && pass "$name stripped" || fail "$name stripped" "$(file -b "$binary")"
+  # PIE, full RELRO (a RELRO segment, bound now), fortified calls, stack protector.
+  symbols=$(nm -D "$binary")
+  check "$name hardening" \
+    "$(readelf -d "$binary" | grep -o 'Flags: NOW PIE') $(readelf -lW "$binary" | grep -c GNU_RELRO) \
+$(grep -qE ' U __[a-z]+_chk(@|$)' <<<"$symbols" && echo fortified) \
+$(grep -q ' U __stack_chk_fail' <<<"$symbols" && echo stack-protector)" "Flags: NOW PIE 1 fortified stack-protector"
+  check "$name names no build folder" "$(strings "$binary" | grep -c "$root")" 0
+done
 check "ruvelin-record --version" "$("$scratch/usr/bin/ruvelin-record" --version 2>&1)" "ruvelin-record $version"
 line=$(SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME=$work/config timeout 10 "$program" --version 2>&1 | head -n 1)
 case $line in
@@ -175,10 +195,10 @@ else
 fi
 
 # ---- lintian -----------------------------------------------------------------------
-# Info tags too (-I), so that the log lists everything lintian said.
-lintian -I "$deb" >"$work/lintian.log" 2>&1
+# Every tag, info and pedantic ones too, on the upload and the package; the only
+# ones allowed are those the package overrides, each with its reason.
+lintian -I --pedantic "$changes" "$deb" >"$work/lintian.log" 2>&1
 grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /'
-errors=$(grep -c '^E: ' "$work/lintian.log")
-check "lintian errors" "$errors" 0
+check "lintian tags (errors, warnings, info, pedantic)" "$(grep -cE '^[EWIPX]: ' "$work/lintian.log")" 0
 
 summary

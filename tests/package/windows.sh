@@ -59,6 +59,14 @@ for bits in 32 64; do
   size=$(stat -c %s "$scr")
   [ "$size" -le $((640 * 1024)) ] && pass "$bits-bit: $size bytes, within 640 KiB" ||
     fail "$bits-bit: within 640 KiB" "$size bytes"
+  # ASLR and DEP on both, high-entropy addresses where there are 64 bits; no time stamp.
+  "$tools-objdump" -p "$scr" >"$work/headers.txt"
+  [ "$bits" = 64 ] && wanted="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT " || wanted="DYNAMIC_BASE NX_COMPAT "
+  check "$bits-bit: DllCharacteristics" \
+    "$(sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p' "$work/headers.txt" | grep -oE 'DYNAMIC_BASE|HIGH_ENTROPY_VA|NX_COMPAT' | sort | tr '\n' ' ')" \
+    "$wanted"
+  check "$bits-bit: no time stamp" "$(sed -n 's/^Time\/Date\t*//p' "$work/headers.txt")" "Thu Jan  1 00:00:00 1970"
+  check "$bits-bit: names no build folder" "$(strings "$scr" | grep -c "$root")" 0
   check "$bits-bit: no symbols" "$("$tools-nm" "$scr" 2>&1 | grep -vc 'no symbols')" 0
   check "$bits-bit: imports" "$("$tools-objdump" -p "$scr" | sed -n 's/^\tDLL Name: //p' | sort -f | tr '\n' ' ')" \
     "GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll "
@@ -70,6 +78,7 @@ for bits in 32 64; do
   done
   "$tools-windres" -i "$scr" -O rc -o "$work/resources.rc" 2>"$work/windres.log"
   # The resources the program had before stay: the sheets, the icon, the dialog and the string.
+  grep -qE '^1 24 ' "$work/resources.rc" && pass "$bits-bit: resource 1 24 (the manifest)" || fail "$bits-bit: manifest" "no RT_MANIFEST 1"
   for resource in 'Name: "SPPAT_R0"' 'Name: "SPPAT_R1"' 'Name: "SPPAT_R2"' 'Type: group icon' '2003 DIALOG' \
                   'STRINGTABLE'; do
     grep -qF "$resource" "$work/resources.rc" && pass "$bits-bit: resource $resource" ||

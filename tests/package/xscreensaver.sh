@@ -9,8 +9,8 @@
 # ($RUVELIN_TEST_USER, default ruvelin-test, made when missing). The daemon's
 # programs line is "ruvelin --root --count 3", and the user's CONTROL.INI holds
 # another count ($RUVELIN_TEST_STORED_COUNT, default 20), which --count must
-# override. The Xvfb picks a free display itself. Prints "N passed, N failed"
-# last.
+# override. Its private Xvfb picks its own display number (-displayfd). Prints
+# "N passed, N failed" last.
 set -uo pipefail
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <program> [screenshot-dir]" >&2

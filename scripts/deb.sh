@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian package with dpkg-buildpackage from a clean copy of the
+# tree: the files git tracks (as they are now) and new ones it does not
+# ignore, nothing of build/. dpkg-buildpackage writes beside the source, so
+# the copy lives in the output folder and the packages land there:
+#
+#   bash scripts/deb.sh [out-dir]     (default build/deb)
+#   -> out-dir/ruvelin_<version>_<arch>.deb, its -dbgsym package, .changes, .buildinfo
+#
+# SOURCE_DATE_EPOCH defaults to the time of the last commit, so that every
+# build of one commit stamps its files alike.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/deb}")
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+upstream=${version%-*}
+src=$out/ruvelin-$upstream
+
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+rm -rf "$src"
+mkdir -p "$src"
+(cd "$root" && git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf -) | tar -xf - -C "$src"
+(cd "$src" && dpkg-buildpackage -us -uc -b)
+rm -rf "$src"
+ls "$out"/*"_${version}_"*.deb

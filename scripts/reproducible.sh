@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the release files twice, from two copies of the tree in different
+# folders and one after the other, and compares them byte for byte: the
+# Debian packages (scripts/deb.sh) and both ruvelin.scr files. A difference
+# is named, and diffoscope's account of it is kept in <out>/<file>.diffoscope.txt.
+#
+#   bash scripts/reproducible.sh [out-dir]      (default build/reproducible)
+#
+# SOURCE_DATE_EPOCH is the time of the last commit. Prints each file's SHA-256
+# and "N passed, N failed" last.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/reproducible}")
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
+
+# The files git tracks (as they are now) and new ones it does not ignore.
+copy_tree() {
+  rm -rf "$1" && mkdir -p "$1"
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$1"
+}
+
+# build <folder>: the packages and both .scr files into <folder>/result.
+build() {
+  local dir=$1 bits preset
+  mkdir -p "$dir/result"
+  bash "$root/scripts/deb.sh" "$dir/deb" >"$dir/deb.log" 2>&1 || { tail -n 20 "$dir/deb.log"; return 1; }
+  cp "$dir"/deb/*.deb "$dir/result/"
+  copy_tree "$dir/source"
+  for bits in 32 64; do
+    [ "$bits" = 32 ] && preset=mingw-i686 || preset=mingw-x86_64
+    { cmake -S "$dir/source" -B "$dir/win$bits" -G Ninja --toolchain "$dir/source/cmake/$preset.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DRUVELIN_TESTS=OFF -DRUVELIN_BENCHMARKS=OFF &&
+      cmake --build "$dir/win$bits" --target ruvelin; } >"$dir/win$bits.log" 2>&1 ||
+      { tail -n 20 "$dir/win$bits.log"; return 1; }
+    cp "$dir/win$bits/ruvelin.scr" "$dir/result/ruvelin-$bits-bit.scr"
+  done
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+first=$out/first
+second=$out/second-build-folder
+build "$first" && pass "first build in $first" || fail "first build" "see $first/*.log"
+build "$second" && pass "second build in $second" || fail "second build" "see $second/*.log"
+
+for file in "$first"/result/*; do
+  name=$(basename "$file")
+  echo "$(sha256sum <"$file" | cut -d' ' -f1)  $name (first)"
+  if [ ! -f "$second/result/$name" ]; then
+    fail "$name" "missing from the second build"
+  elif cmp -s "$file" "$second/result/$name"; then
+    pass "$name is byte for byte the same in both builds"
+  else
+    echo "$(sha256sum <"$second/result/$name" | cut -d' ' -f1)  $name (second)"
+    diffoscope --text "$out/$name.diffoscope.txt" "$file" "$second/result/$name" >/dev/null 2>&1
+    head -n 40 "$out/$name.diffoscope.txt"
+    fail "$name" "differs between the builds ($out/$name.diffoscope.txt)"
+  fi
+done
+[ -n "$(ls "$first/result" 2>/dev/null)" ] || fail "results" "nothing was built"
+# The build trees are large; the results and logs stay.
+rm -rf "$first"/{source,win32,win64,deb/*.deb} "$second"/{source,win32,win64,deb/*.deb}
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
