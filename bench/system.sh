@@ -255,12 +255,18 @@ report_x11() {
     record x11 "$1" ended 1
     return
   fi
-  note "  x11 $1: program $m_prog %, X server $m_other %, VmHWM $m_hwm kB, ticks/s $m_ticks"
-  record x11 "$1" prog "$m_prog"
-  record x11 "$1" server "$m_other"
-  record x11 "$1" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
-  record x11 "$1" hwm "$m_hwm"
-  record x11 "$1" ticks "$m_ticks"
+  record_x11_measures x11 "$1"
+}
+
+# Notes and records one X11 run's measures (program and X server CPU, their
+# sum, peak memory, ticks a second) under section $1, row $2.
+record_x11_measures() {
+  note "  $1 $2: program $m_prog %, X server $m_other %, VmHWM $m_hwm kB, ticks/s $m_ticks"
+  record "$1" "$2" prog "$m_prog"
+  record "$1" "$2" server "$m_other"
+  record "$1" "$2" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
+  record "$1" "$2" hwm "$m_hwm"
+  record "$1" "$2" ticks "$m_ticks"
 }
 
 # ---- HiDPI -----------------------------------------------------------------------------
@@ -286,12 +292,7 @@ run_hidpi_program() {
     record hidpi "$row" ended 1
     return
   fi
-  note "  hidpi $row: program $m_prog %, X server $m_other %, VmHWM $m_hwm kB, ticks/s $m_ticks"
-  record hidpi "$row" prog "$m_prog"
-  record hidpi "$row" server "$m_other"
-  record hidpi "$row" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
-  record hidpi "$row" hwm "$m_hwm"
-  record hidpi "$row" ticks "$m_ticks"
+  record_x11_measures hidpi "$row"
 }
 
 # ---- Wayland -------------------------------------------------------------------------
