@@ -182,13 +182,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!window->foreignParent)
-            ActivateWindow(window, true);
+            HostFocusChanged(window, true, false);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Focus going from one display's part of a spanning window to another
         // stays with the window.
         if (!window->foreignParent && !HasFocusElsewhere(window->hostWindow, event.windowID))
-            ActivateWindow(window, false);
+            HostFocusChanged(window, false, FocusIsOnOtherWindow(event.windowID));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // A child of a foreign window fills it, so it takes the new size too; the

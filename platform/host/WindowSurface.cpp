@@ -215,6 +215,12 @@ bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
     return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
 }
 
+bool FocusIsOnOtherWindow(Uint32 windowId)
+{
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) != nullptr;
+}
+
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -408,6 +414,17 @@ void PressCloseBox(HostWindow* window)
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&event);
+}
+
+void SendHostFocus(HostWindow* window, bool gained)
+{
+    if (!window)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     event.window.windowID = SDL_GetWindowID(window->sdl);
     SDL_PushEvent(&event);
 }

@@ -12,6 +12,9 @@ namespace {
 
 HWND focusWindow = nullptr;
 HWND activeWindow = nullptr;
+// The window that was active when the window system took the focus to another
+// program: the one window its giving the focus back reactivates.
+HWND hostDeactivated = nullptr;
 
 } // namespace
 
@@ -24,6 +27,8 @@ void ForgetFocusAndActivation(HWND window)
         focusWindow = nullptr;
     if (activeWindow == window)
         activeWindow = nullptr;
+    if (hostDeactivated == window)
+        hostDeactivated = nullptr;
 }
 
 bool IsDescendant(const Window* ancestor, HWND handle)
@@ -41,6 +46,7 @@ void ActivateWindow(Window* window, bool active)
 {
     HWND handle = HandleOf(window);
     if (active) {
+        hostDeactivated = nullptr;
         if (window->active)
             return;
         Window* previous = FindWindowRecord(activeWindow);
@@ -80,6 +86,23 @@ void ActivateWindow(Window* window, bool active)
     }
 }
 
+void HostFocusChanged(Window* window, bool gained, bool toOwnWindow)
+{
+    if (gained) {
+        // Win32 decides which window is active; the host's focus only brings
+        // the program back to the window that was active when it left.
+        if (HandleOf(window) == hostDeactivated && !activeWindow)
+            ActivateWindow(window, true);
+        return;
+    }
+    // Focus moving between our own windows is Win32's business: the active
+    // window stays active until a Win32 call moves the activation.
+    if (!window->active || toOwnWindow)
+        return;
+    ActivateWindow(window, false);
+    hostDeactivated = HandleOf(window);
+}
+
 void ActivateOtherWindow(Window* window)
 {
     if (!window->active)
@@ -90,6 +113,8 @@ void ActivateOtherWindow(Window* window)
     else
         ActivateWindow(window, false);
 }
+
+void SendHostFocus(HWND handle, bool gained) { host::SendHostFocus(HostWindowOf(handle), gained); }
 
 } // namespace platform
 
