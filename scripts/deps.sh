@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Installs what building and testing Ruvelin needs on Debian 12. Safe to run again:
-# it only asks apt for packages that are missing.
+# Installs what building, testing and measuring Ruvelin needs on Debian 12 or 13.
+# Safe to run again: it only asks apt for packages that are missing.
+#
+#   scripts/deps.sh            everything
+#   scripts/deps.sh --native   everything but the Windows builds' compilers and Wine
+#                              (and so without the i386 architecture)
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+native_only=0
+case ${1:-} in
+  --native) native_only=1 ;;
+  "") ;;
+  *) echo "usage: scripts/deps.sh [--native]" >&2; exit 2 ;;
+esac
 
+# Unversioned names only, so that one list serves both releases: libclang-rt-dev
+# follows the release's default clang.
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev fonts-ipafont-gothic
       libgif-dev googletest libgtest-dev libbenchmark-dev
-      clang libclang-rt-14-dev clang-format
-      mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
+      clang libclang-rt-dev clang-format
+      binutils-mingw-w64
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
-      lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data)
+      lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
+      libx11-dev libxext-dev libxdamage-dev linux-perf xscreensaver-data-extra
+      debootstrap)
+[ $native_only = 1 ] || pkgs+=(mingw-w64 wine wine64 wine32:i386)
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ $native_only = 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
-  NEED_UPDATE=1
 fi
 missing=()
 for p in "${pkgs[@]}"; do
@@ -23,8 +37,8 @@ for p in "${pkgs[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The locales the dialog's tests run in: a Western one and a Japanese one.
