@@ -209,18 +209,6 @@ HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
     return window;
 }
 
-bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
-{
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
-}
-
-bool FocusIsOnOtherWindow(Uint32 windowId)
-{
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    return focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) != nullptr;
-}
-
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;

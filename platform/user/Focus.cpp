@@ -86,21 +86,24 @@ void ActivateWindow(Window* window, bool active)
     }
 }
 
-void HostFocusChanged(Window* window, bool gained, bool toOwnWindow)
+void HostFocusGained(Window* window)
 {
-    if (gained) {
-        // Win32 decides which window is active; the host's focus only brings
-        // the program back to the window that was active when it left.
-        if (HandleOf(window) == hostDeactivated && !activeWindow)
-            ActivateWindow(window, true);
+    // Win32 decides which window is active; the host's focus only brings the
+    // program back to the window that was active when it left.
+    if (HandleOf(window) == hostDeactivated && !activeWindow)
+        ActivateWindow(window, true);
+}
+
+void HostFocusLeft()
+{
+    Window* window = FindWindowRecord(activeWindow);
+    if (!window || window->foreignParent)
         return;
-    }
-    // Focus moving between our own windows is Win32's business: the active
-    // window stays active until a Win32 call moves the activation.
-    if (!window->active || toOwnWindow)
-        return;
+    HWND handle = activeWindow;
     ActivateWindow(window, false);
-    hostDeactivated = HandleOf(window);
+    // The deactivation may have ended the window.
+    if (IsWindow(handle))
+        hostDeactivated = handle;
 }
 
 void ActivateOtherWindow(Window* window)

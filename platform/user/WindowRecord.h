@@ -113,13 +113,14 @@ void CollectDestroyedWindows();
 // it is shown or the window system gives or takes its focus.
 void ActivateWindow(Window* window, bool active);
 
-// The host's keyboard focus came to or left a top-level window. It activates
-// nothing that Win32 did not: a window shown without activation, or one that
-// lost the activation to another, stays inactive when the host focuses it. A
-// loss to a program of another process deactivates the active window, and the
-// host focusing it again reactivates it. `toOwnWindow`: the focus went to
-// another window of this process.
-void HostFocusChanged(Window* window, bool gained, bool toOwnWindow);
+// The host's keyboard focus came to a top-level window. It activates nothing
+// that Win32 did not: a window shown without activation, or one that lost the
+// activation to another, stays inactive. Only the window that HostFocusLeft
+// deactivated is activated again, as Windows does on switching back to a program.
+void HostFocusGained(Window* window);
+// The host's keyboard focus went to another program: the active window is
+// deactivated.
+void HostFocusLeft();
 
 // The active window is going (hidden or destroyed): activation passes to its
 // owner when that is shown and enabled, else the window is only deactivated.
