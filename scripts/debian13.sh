@@ -63,11 +63,26 @@ bind /dev/shm /dev/shm
 bind /tmp /tmp
 cp /etc/resolv.conf "$cache/etc/resolv.conf" 2>/dev/null
 
-# The sources as they are now, without the host's builds; the chroot keeps its own build/.
+# The sources as they are now, without the host's builds; the chroot keeps its own
+# build/. Only files whose contents differ are written, and they get the time of
+# writing, so that the kept build rebuilds exactly what changed (a file's own
+# time may be older than the chroot's build of its previous contents).
 src=$cache/src
-mkdir -p "$src"
-find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$src" -xf - || die "cannot copy the sources"
+stage=$cache/src.new
+rm -rf --one-file-system "$stage"
+mkdir -p "$src" "$stage"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$stage" -xf - || die "cannot copy the sources"
+(cd "$src" && find . -path ./build -prune -o ! -type d -print) | while IFS= read -r f; do
+  [ -e "$stage/$f" ] || [ -L "$stage/$f" ] || rm -f "$src/$f"
+done
+(cd "$stage" && find . ! -type d) | while IFS= read -r f; do
+  if ! cmp -s "$stage/$f" "$src/$f"; then
+    mkdir -p "$(dirname "$src/$f")"
+    rm -f "$src/$f"
+    cp -P --preserve=mode "$stage/$f" "$src/$f"
+  fi
+done
+rm -rf --one-file-system "$stage"
 
 env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   RUVELIN_WERROR="${RUVELIN_WERROR:-OFF}" \

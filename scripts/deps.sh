@@ -3,8 +3,10 @@
 # Safe to run again: it only asks apt for packages that are missing.
 #
 #   scripts/deps.sh            everything
-#   scripts/deps.sh --native   everything but the Windows builds' compilers and Wine
-#                              (and so without the i386 architecture)
+#   scripts/deps.sh --native   only what scripts/test.sh --native needs: not the Windows
+#                              builds' compilers and Wine (nor the i386 architecture),
+#                              clang (the fuzzers, the format check), the benchmarks'
+#                              extras or debootstrap
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -20,13 +22,12 @@ esac
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev fonts-ipafont-gothic
       libgif-dev googletest libgtest-dev libbenchmark-dev
-      clang libclang-rt-dev clang-format
       binutils-mingw-w64
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
-      libx11-dev libxext-dev libxdamage-dev linux-perf xscreensaver-data-extra
-      debootstrap)
-[ $native_only = 1 ] || pkgs+=(mingw-w64 wine wine64 wine32:i386)
+      libx11-dev libxext-dev libxdamage-dev)
+[ $native_only = 1 ] || pkgs+=(clang libclang-rt-dev clang-format linux-perf xscreensaver-data-extra debootstrap
+                               mingw-w64 wine wine64 wine32:i386)
 
 if [ $native_only = 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
