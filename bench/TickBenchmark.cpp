@@ -263,7 +263,12 @@ public:
     {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+#ifdef RUVELIN_BENCHMARK_RUN_SKIPPED
+            const bool failedRun = run.skipped != benchmark::internal::NotSkipped;
+#else
+            const bool failedRun = run.error_occurred;
+#endif
+            if (run.run_type != Run::RT_Iteration || failedRun)
                 continue;
             const double microseconds =
                 run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);

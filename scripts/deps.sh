@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Installs what building and testing Ruvelin needs on Debian 12. Safe to run again:
-# it only asks apt for packages that are missing.
+# Installs what building, testing and measuring Ruvelin needs on Debian 12 or 13.
+# Safe to run again: it only asks apt for packages that are missing.
+#
+#   scripts/deps.sh            everything
+#   scripts/deps.sh --native   only what scripts/test.sh --native needs: not the Windows
+#                              builds' compilers and Wine (nor the i386 architecture),
+#                              clang (the fuzzers, the format check), the benchmarks'
+#                              extras or debootstrap
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+native_only=0
+case ${1:-} in
+  --native) native_only=1 ;;
+  "") ;;
+  *) echo "usage: scripts/deps.sh [--native]" >&2; exit 2 ;;
+esac
 
+# Unversioned names only, so that one list serves both releases: libclang-rt-dev
+# follows the release's default clang.
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev fonts-ipafont-gothic
       libgif-dev googletest libgtest-dev libbenchmark-dev
-      clang libclang-rt-14-dev clang-format
-      mingw-w64 binutils-mingw-w64 wine wine64 wine32:i386
+      binutils-mingw-w64
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
+      libx11-dev libxext-dev libxdamage-dev
       twm openbox xserver-xephyr x11-xserver-utils mate-screensaver dbus dbus-x11 desktop-file-utils
-      time python3 iproute2
-      debhelper autopkgtest reuse diffoscope-minimal nsis)
+      time python3 iproute2 debhelper gcc-mingw-w64-x86-64 autopkgtest)
+[ $native_only = 1 ] || pkgs+=(clang libclang-rt-dev clang-format linux-perf xscreensaver-data-extra debootstrap
+                               mingw-w64 wine wine64 wine32:i386 reuse diffoscope-minimal nsis)
 
-
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ $native_only = 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
-  NEED_UPDATE=1
 fi
 missing=()
 for p in "${pkgs[@]}"; do
@@ -27,8 +40,8 @@ for p in "${pkgs[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The locales the dialog's tests run in: a Western one and a Japanese one.

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# natively, with AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# Windows builds under 32-bit and 64-bit Wine. Ends with "N passed, N failed".
+# natively, with AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
+# builds under 32-bit and 64-bit Wine, and the parts that need no Wine once more
+# in a Debian 13 chroot (scripts/debian13.sh; RUVELIN_DEBIAN13=OFF leaves it out).
+# Ends with "N passed, N failed".
+#
+#   scripts/test.sh            everything
+#   scripts/test.sh --native   only what needs no Wine: the native build, its tests,
+#                              the native end-to-end scripts, the package and its check
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-bash scripts/deps.sh || exit 1
+mode=all
+case ${1:-} in
+  --native) mode=native ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--native]" >&2; exit 2 ;;
+esac
+if [ $mode = native ]; then bash scripts/deps.sh --native || exit 1; else bash scripts/deps.sh || exit 1; fi
 
 werror=${RUVELIN_WERROR:-OFF}
 passed=0
@@ -82,6 +94,13 @@ run_e2e() {
   [ -e "$program" ] || { count 0 1 "e2e $target (no program)"; return; }
   for script in tests/e2e/*.sh; do
     [ -e "$script" ] || continue
+    # RUVELIN_E2E_SKIP: "name:reason" words of scripts not run here, each said.
+    local skipped
+    skipped=$(tr ' ' '\n' <<<"${RUVELIN_E2E_SKIP:-}" | awk -F: -v s="$(basename "$script" .sh)" '$1 == s { print substr($0, length(s) + 2) }')
+    if [ -n "$skipped" ]; then
+      note "e2e $(basename "$script") $target: SKIP (${skipped//_/ })"
+      continue
+    fi
     out=$log_dir/e2e-$target-$(basename "$script" .sh).log
     note "e2e $(basename "$script") $target"
     timeout 900 bash "$script" "$target" "$program" >"$out" 2>&1
@@ -112,30 +131,48 @@ run_package() {
         "package $name"
 }
 
-note "format"
-if bash scripts/format.sh --check >"$log_dir/format.log" 2>&1; then
-  count 1 0 "every source formatted as .clang-format says"
-else
-  head -n 20 "$log_dir/format.log"
-  count 0 1 "every source formatted as .clang-format says (bash scripts/format.sh fixes it)"
+# The Debian 13 run of scripts/debian13.sh: its own lines, then its totals.
+run_debian13() {
+  local out=$log_dir/debian13.log line
+  note "debian 13 chroot"
+  timeout 3600 bash scripts/debian13.sh >"$out" 2>&1
+  grep -E '^(   |FAIL|debian 13:)' "$out" | sed 's/^/   debian 13 /'
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
+  if [ -z "$line" ]; then tail -n 30 "$out"; count 0 1 "debian 13 (no summary)"; return; fi
+  count "$(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")" "$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")" \
+        "debian 13"
+}
+
+native_ok=0 asan_ok=0 win32_ok=0 win64_ok=0
+# The format check is the full run's: another release's clang-format formats otherwise.
+if [ $mode = all ]; then
+  note "format"
+  if bash scripts/format.sh --check >"$log_dir/format.log" 2>&1; then
+    count 1 0 "every source formatted as .clang-format says"
+  else
+    head -n 20 "$log_dir/format.log"
+    count 0 1 "every source formatted as .clang-format says (bash scripts/format.sh fixes it)"
+  fi
+
+  note "licences"
+  if reuse lint >"$log_dir/reuse.log" 2>&1; then
+    count 1 0 "every file licensed (reuse lint)"
+  else
+    tail -n 30 "$log_dir/reuse.log"
+    count 0 1 "every file licensed (reuse lint)"
+  fi
 fi
 
-note "licences"
-if reuse lint >"$log_dir/reuse.log" 2>&1; then
-  count 1 0 "every file licensed (reuse lint)"
-else
-  tail -n 30 "$log_dir/reuse.log"
-  count 0 1 "every file licensed (reuse lint)"
+build native && native_ok=1
+if [ $mode = all ]; then
+  build asan && asan_ok=1
+  build mingw32 && win32_ok=1
+  build mingw64 && win64_ok=1
 fi
-
-build native && native_ok=1 || native_ok=0
-build asan && asan_ok=1 || asan_ok=0
-build mingw32 && win32_ok=1 || win32_ok=0
-build mingw64 && win64_ok=1 || win64_ok=0
 
 start_display || { count 0 1 "display"; }
 export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -d "$WINEPREFIX" ]; then
+if [ $mode = all ] && [ ! -d "$WINEPREFIX" ]; then
   note "wine prefix"
   wineboot -i >"$log_dir/wineboot.log" 2>&1
   wineserver -w
@@ -151,9 +188,10 @@ fi
 [ $native_ok = 1 ] && run_package autopkgtest tests/package/autopkgtest.sh build/native
 [ $win32_ok = 1 ] && [ $win64_ok = 1 ] && run_package windows tests/package/windows.sh build/win32 build/win64
 [ $win32_ok = 1 ] && [ $win64_ok = 1 ] && run_package installer tests/package/installer.sh build/win32 build/win64
-run_package reproducible scripts/reproducible.sh build/reproducible
+[ $mode = all ] && run_package reproducible scripts/reproducible.sh build/reproducible
 [ $win32_ok = 1 ] && run_e2e win32 build/win32/ruvelin.scr
 [ $win64_ok = 1 ] && run_e2e win64 build/win64/ruvelin.scr
+[ $mode = all ] && [ "${RUVELIN_DEBIAN13:-ON}" != OFF ] && run_debian13
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -174,9 +174,45 @@ void TranslateMouse(Uint32 windowId, UINT message, int x, int y)
         QueueMessage(handle, message, keys, MAKELPARAM(x, y));
 }
 
+// The SDL window that the host's focus events gave the keyboard last, and
+// whether a window of ours lost it since the queue was last emptied. A loss is
+// judged only then: the host moves the focus between our own windows (the
+// parts of a window spanning displays, a window it focuses on showing) by a
+// loss and a gain, and only a loss that no gain follows takes the focus to
+// another program.
+Uint32 hostFocus = 0;
+bool focusLost = false;
+
+void NoteFocusEvent(const SDL_WindowEvent& event, const Window* window)
+{
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        hostFocus = event.windowID;
+        focusLost = false;
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (hostFocus == event.windowID)
+            hostFocus = 0;
+        // A child of a foreign window is not activated by Win32 here, so its
+        // focus is not the program's.
+        if (window && !window->foreignParent)
+            focusLost = true;
+    }
+}
+
+void SettleHostFocus()
+{
+    if (!focusLost)
+        return;
+    focusLost = false;
+    if (hostFocus && SDL_GetWindowFromID(hostFocus))
+        return;
+    hostFocus = 0;
+    HostFocusLeft();
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     Window* window = WindowOf(event.windowID);
+    NoteFocusEvent(event, window && !window->destroying ? window : nullptr);
     if (!window || window->destroying)
         return;
     HWND handle = HandleOf(window);
@@ -187,13 +223,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!window->foreignParent)
-            ActivateWindow(window, true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Focus going from one display's part of a spanning window to another
-        // stays with the window.
-        if (!window->foreignParent && !HasFocusElsewhere(window->hostWindow, event.windowID))
-            ActivateWindow(window, false);
+            HostFocusGained(window);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // A child of a foreign window fills it, so it takes the new size too; the
@@ -321,6 +351,7 @@ void PumpEvents()
         TranslateEvent(event);
     if (X11ScreenChanged())
         AnnounceDisplayChange();
+    SettleHostFocus();
 }
 
 void WaitForEvents(int milliseconds)
@@ -330,10 +361,12 @@ void WaitForEvents(int milliseconds)
         return;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds))
+    if (SDL_WaitEventTimeout(&event, milliseconds)) {
         TranslateEvent(event);
-    if (X11ScreenChanged())
+        PumpEvents();
+    } else if (X11ScreenChanged()) {
         AnnounceDisplayChange();
+    }
 }
 
 } // namespace platform::host

@@ -91,6 +91,9 @@ void TagWindowClass(HostWindow* window, const char* className);
 // Queues the window manager's close request for the window, as a click on its
 // close box does.
 void PressCloseBox(HostWindow* window);
+// Queues the event of the window system giving the window the keyboard focus
+// or taking it away.
+void SendHostFocus(HostWindow* window, bool gained);
 
 // ---- window surfaces ------------------------------------------------------------------
 

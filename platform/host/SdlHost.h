@@ -49,9 +49,6 @@ SDL_Surface* DrawingSurface(HostWindow* window);
 // Sends the whole of the host window's pixels to the screen again.
 void ShowEverything(HostWindow* window);
 
-// Whether an SDL window with keyboard focus now belongs to the same host window.
-bool HasFocusElsewhere(HostWindow* window, Uint32 windowId);
-
 // wl_shm buffers of our own for an SDL window on Wayland, null when they
 // cannot be had. PresentWayland shows `rects` (output coordinates) of the
 // output's `area` of `pixels` (XRGB8888), or all of it when `whole`; false

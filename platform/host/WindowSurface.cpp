@@ -248,12 +248,6 @@ HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
     return window;
 }
 
-bool HasFocusElsewhere(HostWindow* window, Uint32 windowId)
-{
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    return window && focus && SDL_GetWindowID(focus) != windowId && SDL_GetWindowData(focus, HostWindowKey) == window;
-}
-
 std::string WindowFailure() { return WindowFailureText(); }
 
 const std::vector<HostWindow*>& HostWindows() { return AllHostWindows(); }
@@ -478,6 +472,17 @@ void PressCloseBox(HostWindow* window)
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&event);
+}
+
+void SendHostFocus(HostWindow* window, bool gained)
+{
+    if (!window)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     event.window.windowID = SDL_GetWindowID(window->sdl);
     SDL_PushEvent(&event);
 }

@@ -12,6 +12,9 @@ namespace {
 
 HWND focusWindow = nullptr;
 HWND activeWindow = nullptr;
+// The window that was active when the window system took the focus to another
+// program: the one window its giving the focus back reactivates.
+HWND hostDeactivated = nullptr;
 
 } // namespace
 
@@ -24,6 +27,8 @@ void ForgetFocusAndActivation(HWND window)
         focusWindow = nullptr;
     if (activeWindow == window)
         activeWindow = nullptr;
+    if (hostDeactivated == window)
+        hostDeactivated = nullptr;
 }
 
 bool IsDescendant(const Window* ancestor, HWND handle)
@@ -41,6 +46,7 @@ void ActivateWindow(Window* window, bool active)
 {
     HWND handle = HandleOf(window);
     if (active) {
+        hostDeactivated = nullptr;
         if (window->active)
             return;
         Window* previous = FindWindowRecord(activeWindow);
@@ -80,6 +86,26 @@ void ActivateWindow(Window* window, bool active)
     }
 }
 
+void HostFocusGained(Window* window)
+{
+    // Win32 decides which window is active; the host's focus only brings the
+    // program back to the window that was active when it left.
+    if (HandleOf(window) == hostDeactivated && !activeWindow)
+        ActivateWindow(window, true);
+}
+
+void HostFocusLeft()
+{
+    Window* window = FindWindowRecord(activeWindow);
+    if (!window || window->foreignParent)
+        return;
+    HWND handle = activeWindow;
+    ActivateWindow(window, false);
+    // The deactivation may have ended the window.
+    if (IsWindow(handle))
+        hostDeactivated = handle;
+}
+
 void ActivateOtherWindow(Window* window)
 {
     if (!window->active)
@@ -90,6 +116,8 @@ void ActivateOtherWindow(Window* window)
     else
         ActivateWindow(window, false);
 }
+
+void SendHostFocus(HWND handle, bool gained) { host::SendHostFocus(HostWindowOf(handle), gained); }
 
 } // namespace platform
 

@@ -117,4 +117,9 @@ bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& widt
 // click on its close box does.
 void PressCloseBox(HWND window);
 
+// Queues the keyboard focus event the window system sends when it gives
+// `window`'s host window the focus on its own (SDL 2.32 does so on showing it)
+// or takes it away.
+void SendHostFocus(HWND window, bool gained);
+
 } // namespace platform

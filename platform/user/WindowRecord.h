@@ -113,6 +113,15 @@ void CollectDestroyedWindows();
 // it is shown or the window system gives or takes its focus.
 void ActivateWindow(Window* window, bool active);
 
+// The host's keyboard focus came to a top-level window. It activates nothing
+// that Win32 did not: a window shown without activation, or one that lost the
+// activation to another, stays inactive. Only the window that HostFocusLeft
+// deactivated is activated again, as Windows does on switching back to a program.
+void HostFocusGained(Window* window);
+// The host's keyboard focus went to another program: the active window is
+// deactivated.
+void HostFocusLeft();
+
 // The active window is going (hidden or destroyed): activation passes to its
 // owner when that is shown and enabled, else the window is only deactivated.
 void ActivateOtherWindow(Window* window);

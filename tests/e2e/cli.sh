@@ -76,9 +76,14 @@ parent_goes() {
     sleep "$settle"
     kill -0 "$pid" 2>/dev/null || alive=0
   else
+    # The log is read again once the program is found gone: it may have ended
+    # at once after the window went, between the two looks.
     for _ in $(seq $((settle * 100 + 1000))); do
-      kill -0 "$pid" 2>/dev/null || alive=0
       grep -q destroying "$window_log" && break
+      if ! kill -0 "$pid" 2>/dev/null; then
+        grep -q destroying "$window_log" || alive=0
+        break
+      fi
       sleep 0.01
     done
   fi

@@ -28,6 +28,9 @@ xvfb_pid=
 pass() { passed=$((passed + 1)); echo "PASS $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
+# ImageMagick 7 (Debian 13) still answers to `convert`, but there -fx prints a
+# stray "list" line before the result; under its own name `magick` it does not.
+if command -v magick >/dev/null; then convert() { magick "$@"; }; fi
 
 cleanup() {
   local pid

@@ -5,6 +5,10 @@
 
 #include "support/MessageSequence.h"
 
+#ifndef _WIN32
+#include "platform/user/WindowInternal.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -85,6 +89,19 @@ void ActiveWithChildren(Scene& scene)
     scene.Make("b", kChild, kChildB, "top");
     SetForegroundWindow(scene["top"]);
     SetFocus(scene["a"]);
+}
+
+// The window system focusing a window on its own, as SDL 2.32 does when it
+// shows one; Windows sends nothing of the kind, so there only the queue settles.
+void HostFocuses(Scene& scene, const char* name)
+{
+#ifndef _WIN32
+    platform::SendHostFocus(scene[name], true);
+#else
+    (void)scene;
+    (void)name;
+#endif
+    Scene::Settle();
 }
 
 struct SequenceCase {
@@ -174,6 +191,30 @@ const SequenceCase kSequences[] = {
          Message("a", WM_PAINT).Paint({0, 0, 50, 30}),
          Message("a", WM_ERASEBKGND),
      }},
+    {"HostFocusOnAWindowShownWithoutActivation",
+     [](Scene& scene) {
+         scene.Make("top", kTop, kTopRect);
+         scene.Make("a", kChild, kChildA, "top");
+     },
+     [](Scene& scene) {
+         ShowWindow(scene["top"], SW_SHOWNOACTIVATE);
+         HostFocuses(scene, "top");
+     },
+     {
+         Message("top", WM_SHOWWINDOW).WParam(TRUE),
+         Message("top", WM_ERASEBKGND),
+         Message("top", WM_PAINT).Paint({0, 0, 200, 150}),
+         Message("a", WM_PAINT).Paint({0, 0, 50, 30}),
+         Message("a", WM_ERASEBKGND),
+     }},
+    {"HostFocusOnAWindowThatLostTheActivation",
+     [](Scene& scene) {
+         scene.Make("second", kTop | WS_VISIBLE, {300, 200, 400, 300});
+         ActiveWithChildren(scene);
+         SetForegroundWindow(scene["second"]);
+     },
+     [](Scene& scene) { HostFocuses(scene, "top"); },
+     {}},
     {"ShowWindowShowsAHiddenChild",
      [](Scene& scene) {
          ActiveWithChildren(scene);
@@ -338,6 +379,35 @@ INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::Values
                          [](const ::testing::TestParamInfo<SequenceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+#ifndef _WIN32
+// The host taking the focus to another program deactivates the program, and
+// giving it back reactivates the window that was active, as switching programs
+// does on Windows. Only the layer has such a host event to feed.
+TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
+{
+    test::MessageSequence sequence;
+    Scene scene(sequence);
+    ActiveWithChildren(scene);
+    Scene::Settle();
+    sequence.Clear();
+    platform::SendHostFocus(scene["top"], false);
+    Scene::Settle();
+    platform::SendHostFocus(scene["top"], true);
+    Scene::Settle();
+    const std::string diff = sequence.Compare({
+        Message("top", WM_NCACTIVATE).WParam(FALSE),
+        Message("top", WM_ACTIVATE).WParam(WA_INACTIVE).LParamWindow(""),
+        Message("top", WM_ACTIVATEAPP).WParam(FALSE),
+        Message("a", WM_KILLFOCUS).WParamWindow(""),
+        Message("top", WM_ACTIVATEAPP).WParam(TRUE),
+        Message("top", WM_NCACTIVATE).WParam(TRUE),
+        Message("top", WM_ACTIVATE).WParam(WA_ACTIVE).LParamWindow(""),
+        Message("top", WM_SETFOCUS).WParamWindow(""),
+    });
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+#endif
 
 // The comparison itself: what it lets pass and what it reports, on messages
 // sent by hand to "w" (WM_USER is outside the recorded set).
