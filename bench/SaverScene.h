@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The saver as the benchmarks run it: the process set up as a new saver process
 // would start (SDL's dummy driver, a private CONTROL.INI with the star count, a
 // fixed seed, the saver window class), and saver windows of any size on it.

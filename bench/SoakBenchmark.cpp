@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // A day of the star field fast-forwarded: 2,160,000 ticks (24 hours at one tick
 // every 40 ms) of StepStars, one after the other without the timer, in a saver
 // window on SDL's dummy driver. Every N ticks (and after the first minute's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // One tick of the star field (StepStars: the motion of 64 stars and the render
 // pass, window surface updates included) on SDL's dummy driver at four window
 // sizes, beside two references measured in the same run:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 /* Start-up timing from outside: makes a window the way XScreenSaver hands one to
  * a display mode, starts the program given with $XSCREENSAVER_WINDOW naming it,
  * and watches the window's contents through the X Damage extension. Prints, in

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # A long real-time run of the program as an XScreenSaver display mode (--root,
 # drawing into $XSCREENSAVER_WINDOW) on a private Xvfb, with the program's
 # memory sampled at a fixed interval. Prints a markdown table (elapsed time,

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # The whole system while the screen saver runs, measured from outside the program:
 #
 #  X11      the program as an XScreenSaver display mode (--root, drawing into

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # GoogleTest: the system package natively; for Windows builds, compiled from
 # Debian's googletest sources with the cross compiler.
 include(GoogleTest)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # What an install lays out (which the Debian package in debian/ installs), and the Windows
 # release files. Included once, at the end of the top level, when every
 # target exists.

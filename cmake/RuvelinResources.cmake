@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Resources come from .rc files compiled by windres for both builds. Windows
 # links them into the PE; elsewhere the .res image is embedded in the binary
 # and platform/ reads resources from it.

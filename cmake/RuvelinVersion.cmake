@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # The one version of Ruvelin, from project(): a header for the programs
 # (target ruvelin_version), the Windows version resource, and through
 # RuvelinPackage the Debian package.

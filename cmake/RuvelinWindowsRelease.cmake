@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # The Windows release files: the .scr stripped of its symbols and debug
 # sections in release builds, and, in the 64-bit build, a zip with both .scr
 # files and a note on installing them:

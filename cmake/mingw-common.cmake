@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # The MinGW-w64 cross toolchain for the prefix that the including file sets.
 # The posix-thread compilers give GoogleTest its std::mutex; the program links
 # everything statically, so no MinGW DLL is needed at run time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: any bytes as the sheet file SPPAT_R0, loaded and drawn.
 
 #include "sprite/BitmapFileExercise.h"

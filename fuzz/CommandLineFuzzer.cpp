@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: any bytes as the program's command line, both as a
 // Windows command line and, split at NUL bytes, as the Linux program's argv
 // with XScreenSaver's options; every reading checked for a whole outcome.

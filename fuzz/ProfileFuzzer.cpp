@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: any bytes as a profile file such as the user's
 // CONTROL.INI, read with small and normal buffers, then written to, each write
 // checked for what it kept of the file.

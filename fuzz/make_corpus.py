@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of bitmap_file_fuzzer: a valid sheet, each header
 form, and the truncated and oversized cases. Run from anywhere; it writes
 into the corpus folder beside this script."""

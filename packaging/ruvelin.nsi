@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
 ; The Windows installer: puts the ruvelin.scr that fits the system in its
 ; System32 folder, registers an uninstaller in Settings -> Apps, and offers to
 ; make Ruvelin the current screen saver and to open the screen saver settings.

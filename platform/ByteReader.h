@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // A bounds-checked reader of little-endian binary data held in memory: the
 // resource image, dialog templates, icons, bitmap files and DIB headers.
 // Header-only, so that the code shared with the Windows build (sprite/) uses

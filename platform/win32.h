@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The one platform header of the program. On Windows it is the real <windows.h>;
 // elsewhere it declares the part of the Win32 API that Ruvelin calls, implemented
 // in platform/ over SDL2. Values and layouts follow Win32 so that the same code,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // An animated GIF assembled from frames of 0xRRGGBB pixels that together use at
 // most 256 distinct colours: one global colour map built from the colours seen,
 // every pixel mapped exactly, a fixed delay per frame, looping forever.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // ruvelin-record: runs the star field in a window on SDL's dummy video driver,
 // one WM_TIMER tick at a time, and writes what the window shows after each tick
 // as one frame of an animated GIF (40 ms a frame, looping for ever).

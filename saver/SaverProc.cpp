@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 #include "platform/win32.h"
 #include "saver/Random.h"
 #include "saver/StarCount.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The star field: the stars' motion records, their set-up and one tick of motion.
 #pragma once
 

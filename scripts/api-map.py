@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
 """Prints, as a markdown table, the file of platform/ that implements each Win32 function
 that platform/win32.h declares, grouped by folder: the map in platform/README.md."""
 import pathlib, re, sys

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package with dpkg-buildpackage from a clean copy of the
 # tree: the files git tracks (as they are now) and new ones it does not
 # ignore, nothing of build/. dpkg-buildpackage writes beside the source, so

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Runs the parts of the test command that need no Wine (scripts/test.sh --native:
 # the native build, its tests, the native end-to-end scripts, the package and
 # its check) in a Debian 13 chroot, so that the current stable release builds and

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Installs what building, testing and measuring Ruvelin needs on Debian 12 or 13.
 # Safe to run again: it only asks apt for packages that are missing.
 #

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Formats every C and C++ source of the tree with the root's .clang-format;
 # with --check, changes nothing and fails when a file is not formatted.
 set -euo pipefail

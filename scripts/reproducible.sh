@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Builds the release files twice, from two copies of the tree in different
 # folders and one after the other, and compares them byte for byte: the
 # Debian packages (scripts/deb.sh) and both ruvelin.scr files. A difference

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Gives every file git tracks the two SPDX lines that `reuse lint` looks for,
 # in the comment syntax of its kind: after a #! line or an XML declaration,
 # before everything else. A line a file already carries is not added again,
@@ -22,7 +25,7 @@ STYLES = [
     (["*.cpp", "*.h", "*.c", "*.rc", "*.rc.in", "*.h.in"], ("// ", "")),
     (["*.sh", "*.bash", "*.py", "*.cmake", "CMakeLists.txt", "*/CMakeLists.txt", ".gitignore", ".clang-format",
       "*.supp", "*.desktop.in", ".ci/*", "debian/rules", "debian/control", "debian/tests/*",
-      "debian/*.lintian-overrides", "*.nsi"], ("# ", "")),
+      "debian/*.lintian-overrides", "*.nsi", "packaging/ruvelin-add-to-xscreensaver"], ("# ", "")),
     (["*.xml", "*.manifest"], ("<!-- ", " -->")),
     (["*.md"], ("<!-- ", " -->")),
     (["man/*.in"], ('.\\" ', "")),

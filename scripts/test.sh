@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, builds every configuration and runs every test:
 # natively, with AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
 # builds under 32-bit and 64-bit Wine, and the parts that need no Wine once more

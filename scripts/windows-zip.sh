@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Builds both Windows release builds, the zip that holds them and the installer:
 # build/win64/ruvelin-<version>-windows.zip (64-bit/ruvelin.scr, 32-bit/ruvelin.scr, INSTALL.txt)
 # and build/win64/ruvelin-<version>-setup.exe.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The Linux program's command line: the Windows lines ("/s", "/c", "/p ID",
 // "/l ID", "/a", nothing) and XScreenSaver's display-mode options around them.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Reading the screen saver's command line, as Windows starts a saver:
 // "/s", "/c[:HWND]", "/p HWND", "/l HWND", "/a HWND", or nothing at all.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The default saver procedure: what every saver window does with the messages
 // the program leaves to the library. A full-screen saver closes on input; a
 // preview child (a window with a parent) never does, its parent ends it.

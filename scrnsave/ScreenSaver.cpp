@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The process entry of a screen saver: reads the command line and configures,
 // runs full screen or previews inside another window.
 #include "scrnsave/ScreenSaver.h"

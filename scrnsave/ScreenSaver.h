@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The screen saver library: the process entry, the command line, the saver
 // window and closing on input. The program supplies the three functions below.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The zoom: how many device pixels across one pixel of the star field is. The
 // field runs on a logical window of the client size divided by the zoom
 // (rounded up), and every copy to the window enlarges it that many times, so

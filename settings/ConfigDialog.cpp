@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The configuration dialog (template 2003): a scroll bar that sets the number
 // of stars and a static control that shows it.
 #include "platform/win32.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Bitmap files that take the place of the built-in bitmaps of the same name.
 #pragma once
 

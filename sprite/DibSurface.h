@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // An 8-bit device-independent bitmap held as a packed DIB in one block, with
 // the logical palette made from it: the canvas, the sprite sheets and every
 // save-under are surfaces of this kind.

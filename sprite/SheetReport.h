@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // A line on standard error for a replacement sheet file that was found but
 // gives no picture, so that the user learns why some stars stay hidden.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // One sprite of the sprite world: its picture, place, size and save-under, and
 // what the last render pass put on the window.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // One entry of the sprite world's frame table: where a picture lies in a sheet.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The sprite world: sprites, frame table, sprite sheets and the canvas, and the
 // render pass that puts the visible sprites on a window.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The inner loops of DrawTransparent: rows of pixels copied with the key index
 // left out, many pixels at a time.
 #pragma once

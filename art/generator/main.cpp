@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Draws the star artwork: the three sprite sheets and the icon, or a contact
 // sheet of them for a person to look at.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Device contexts of windows, for user/'s GetDC, ReleaseDC and BeginPaint.
 #pragma once
 

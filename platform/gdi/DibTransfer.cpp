@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // DIB transfer: StretchDIBits of 8-bit DIBs onto a window's surface.
 
 #include "GdiObjects.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The GDI objects behind handles (palettes, brushes, device contexts), shared
 // by the files of gdi/ and by user/'s painting calls.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Palettes: logical palettes, their selection and realization, and the
 // system palette.
 //

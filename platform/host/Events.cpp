@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // SDL's events turned into window messages: keys and mouse input posted to
 // the window that owns the SDL window, activation, resizes, the close box.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog font's host side: finding a face through fontconfig, opening
 // and measuring it with SDL2_ttf, and drawing text into a window surface.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The host: everything the layer needs from the display system, behind one
 // small interface. The files of host/ are the only ones that include SDL or
 // Xlib headers; the rest of platform/ reaches the display through this header.

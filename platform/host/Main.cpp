@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The process entry of the real program on Linux: reads argv, says on stderr
 // what is wrong with a command line that cannot run, and otherwise builds the
 // Windows command line for the program's WinMain.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the files of host/ share among themselves: the record behind a
 // HostWindow and the SDL set-up. Nothing outside host/ includes this header.
 #pragma once

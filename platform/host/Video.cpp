@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // SDL's video subsystem: start-up, the displays, the keyboard and pointer
 // state, and the cursor.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Showing a window's pixels on Wayland beside SDL: two wl_shm buffers of our
 // own attached to the SDL window's wl_surface, each update copying only the
 // changed rectangles into the free buffer and damaging only them, so the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Host windows: an SDL window behind each of the layer's top-level windows,
 // and its window surface, which the layer draws into and shows by rectangles.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Foreign X11 windows (a preview parent, XScreenSaver's window) and the
 // property that marks our own top-level windows, through Xlib.
 

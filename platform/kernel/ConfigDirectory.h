@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The per-user configuration directory: where a bare profile file name such as
 // CONTROL.INI lives, the role the Windows directory plays on Windows.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Global memory. A movable block's handle is a small record that stays put
 // while its bytes may move on reallocation; a fixed block's handle is the
 // address of its bytes, as on Windows. Every call checks its handle against

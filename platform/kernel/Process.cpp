@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Process-wide kernel calls: time, version, sleeping and the program's path.
 
 #include "Resources.h"

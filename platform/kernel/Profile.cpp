@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Profile (.ini) files. Reading follows Win32: sections and keys match without
 // regard to ASCII case, blanks around keys and values do not count, a value in
 // matching quotes loses them. Writing edits the file's bytes rather than

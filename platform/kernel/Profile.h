@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the profile functions say beyond Win32's results: why a file that is
 // there was not read, and why a write failed. Win32 has no place for either;
 // the Linux entry puts them on standard error.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Resources from a windres .res image: a run of records, each aligned to four
 // bytes, holding data and header sizes, the type and the name (an ordinal
 // after 0xFFFF or a zero-terminated UTF-16 string), the language and the

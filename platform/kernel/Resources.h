@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The program's resources, read from the .res image embedded in the binary.
 // For the rest of platform/: the dialog and icon code take their templates
 // and groups from here.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Activation and focus: the active top-level window, the focus window, and
 // enabling and disabling windows.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Icons: LoadIconA, and the icons of the program's resources decoded for the
 // static control that shows them (the group's best image for a size, as
 // 0xAARRGGBB pixels). Handles of the system's cursor and icon are addresses of

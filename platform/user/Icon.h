@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Icons of the program's resources as pixels, for the dialog's icon controls.
 #pragma once
 

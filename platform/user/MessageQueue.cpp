@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The message queue and loop: posted and sent messages, WM_QUIT, WM_PAINT,
 // WM_TIMER from the timers, the host's events (turned into messages by
 // host/Events.cpp), and closing on a signal.

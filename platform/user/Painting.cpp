@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Painting: the update region (InvalidateRect, UpdateWindow, BeginPaint and
 // EndPaint), device contexts of windows, and showing a window surface's
 // pixels on the screen.

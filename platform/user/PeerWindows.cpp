@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Windows of our other processes, found through unix sockets in the user's
 // runtime directory (see PeerWindows.h).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Top-level windows of our other processes, found without X11 (on Wayland, and
 // wherever a window cannot carry a property that others read): a window
 // announces its class through a unix socket in the user's runtime directory,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Rectangles: the user32 rectangle functions. A rectangle holds the points
 // left <= x < right and top <= y < bottom; one with right <= left or
 // bottom <= top is empty.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // GetSystemMetrics: the primary screen's size, the virtual screen that holds
 // every monitor, and the icon size; GetDpiForWindow: the dots per inch of the
 // screen a window shows on.

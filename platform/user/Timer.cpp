@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Timers: SetTimer and KillTimer, and the WM_TIMER messages the queue hands
 // out when they are due.
 

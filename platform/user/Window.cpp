@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Windows: the records behind HWNDs, creation and destruction, the window
 // tree, text and identifiers, and FindWindowA.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Internal interface of the window layer, for other code inside platform/ (the
 // dialog manager and its controls, the process entry) and for test support.
 // Nothing outside platform/ and tests/support/ includes this header.

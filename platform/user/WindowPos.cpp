@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Window positions and sizes: SetWindowPos, ShowWindow, the client and
 // window rectangles, and where a window lies on its surface.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The window records behind HWNDs, shared by the window, message and GDI code
 // of platform/ and by the host's event translation. Not for use outside
 // platform/: others use WindowInternal.h.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading the committed artwork in the tests: whole files into memory, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The icon file and the resource script that names the sheets.
 
 #include "ArtFiles.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Runs the artwork generator into OUTPUT_DIR and compares every file it
 # writes with the one committed in ART_DIR.
 

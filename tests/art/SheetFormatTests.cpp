@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The sheets as files: the bitmap file header, the packed DIB's header and
 // byte count, the shared colour table and the range of the pixel values.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The shapes of the frames: the outline relations that the turns make exact,
 // the edge-on sizes, and smooth loops.
 

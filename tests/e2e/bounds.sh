@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of outside input with bounds: a CONTROL.INI that is no
 # regular file, or far too large, and a sheet file that claims more pixels than
 # any sheet: /s shows the stars with the default count, says why on standard

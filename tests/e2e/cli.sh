@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end tests of the command line: what the program says and how it ends
 # for each kind of command line, the star count of --count, XScreenSaver's
 # standard options, running without a display, and a preview whose window goes.

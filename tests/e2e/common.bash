@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Shared set-up of the end-to-end scripts, sourced by each of them with the
 # script's own arguments:
 #

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end tests of /s on the X desktops it meets: an X screen of two
 # Xinerama heads that SDL sees as one display (Xephyr nested in Xvfb), no
 # window manager, openbox (EWMH full screen) and twm (none), the names of its

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end tests of the configuration dialog of the real program on an X
 # display: /c and an empty command line show it, clicks on the scroll bar
 # change the count, Enter and Escape store it and end the process with 1, a

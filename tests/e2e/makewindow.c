@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 /* A plain X11 window for the end-to-end tests of the preview modes: the window
  * a control panel or XScreenSaver would hand the saver. Prints the window's id
  * in decimal once it is mapped, then stays until killed; the window goes with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 /* The Windows counterpart of makewindow.c, for the preview tests under Wine: a
  * plain blue top-level window, as a control panel would hand the saver. Prints
  * the window's handle in decimal, then runs until killed.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of replacement sheets: a bitmap file named SPPAT_R0 where the
 # program's file search finds it takes the place of the built-in sheet, and an
 # unreadable one, or a named pipe, leaves the other sheets showing in the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of a saver window whose window changes size: the program runs
 # inside a 400 x 300 window (--window-id, /p, --root with XSCREENSAVER_WINDOW),
 # the window grows to 1000 x 700, and the star field then fills the new area

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end tests of the real program on an X display.
 #
 #   tests/e2e/run.sh <native|win32|win64> <path-to-program>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end tests of the desktop sessions that run Ruvelin for the user:
 # ruvelin-add-to-xscreensaver on ~/.xscreensaver files of every shape, then
 # the real xscreensaver-settings and daemon on the list it made (as an

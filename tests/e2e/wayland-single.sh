@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of one saver at a time on Wayland, where no X11 property marks
 # the running saver: in weston nested in the X display, a second /s finds the
 # first through its socket in $XDG_RUNTIME_DIR, asks it to come forward and ends

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of full screen on Wayland with two monitors: weston nested in
 # a private Xvfb with two outputs side by side (pixman renderer), and the
 # native program's /s on it. The saver shows stars on both outputs; moving the

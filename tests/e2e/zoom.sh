@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end test of the zoom on a 3840 x 2160 screen: at 192 dots per inch
 # (Xft.dpi natively, the LogPixels setting under Wine) /s draws every star pixel
 # as a 2 x 2 block and the stars come out about 128 pixels across; at 96, and

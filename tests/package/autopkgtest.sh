@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Runs the package's autopkgtest (debian/tests) with the null runner: the .deb
 # that tests/package/check.sh built (<build-dir>/deb/) is installed on this
 # machine, tested, and removed again when it was not installed before. Needs

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Checks the Debian package: builds it with dpkg-buildpackage from a clean
 # copy of the tree (scripts/deb.sh), compares its files and control fields
 # with what we ship, checks the hardening of its programs, unpacks it into a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
 /* Prints what Windows reads from a file's version resource: the fixed file
  * version and the strings of its first translation, one "name=value" a line.
  * Built and run under Wine by windows.sh.

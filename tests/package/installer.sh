@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Checks the Windows installer under Wine, in fresh prefixes of its own (a
 # 64-bit and a 32-bit one, under <win64-build-dir>/installer-wine/): after a
 # silent install the .scr that fits the system is in System32, the uninstaller

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Checks the Windows release files: builds the zip in the 64-bit build (with
 # the 32-bit build's .scr), lists it, and checks each .scr in it: no debug
 # sections or symbols, only system DLLs imported, the resources it had, and

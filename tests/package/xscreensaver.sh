@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # Runs Debian's XScreenSaver daemon with Ruvelin as its one display mode and
 # checks that the screen it blanks shows the stars the settings ask for.
 #

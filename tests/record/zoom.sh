@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # The recorder with --zoom N: every frame is the frame of the same seed and tick
 # at the window size / N (rounded up), every pixel enlarged to N x N, cut to the
 # window. Also for a size that N does not divide.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The star field's generator and its seed.
 #include "SaverTestSupport.h"
 #include "TestEnvironment.h"

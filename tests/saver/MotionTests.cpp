@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Set-up and motion of the stars: the worked example, wrapping, respawning,
 // frame advance and the pixel conversion.
 #include "SaverTestSupport.h"

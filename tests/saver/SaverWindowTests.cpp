@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The saver procedure in a real window: creation, timer messages, destruction,
 // and what the window shows after a number of ticks, compared pixel for pixel
 // with an independent drawing of the star records.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The star count read from the profile.
 #include "SaverTestSupport.h"
 #include "saver/StarCount.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Environment variables for tests, set in the C runtime's own environment so
 // that getenv sees them.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The Linux program's argv: the Windows lines, XScreenSaver's options, and the
 // reasons given for a bad command line.
 #include "scrnsave/Arguments.h"

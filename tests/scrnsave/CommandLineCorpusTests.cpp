@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Every file of the command-line fuzzer's seed corpus goes through the
 // fuzzer's own checks.
 

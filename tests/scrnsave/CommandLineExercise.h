@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the command-line fuzzer does with one input, shared with the test that
 // replays its seed corpus. The input is a program's arguments separated by NUL
 // bytes; joined by blanks it is also a Windows command line. Each check names

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Closing rules of DefSaverProc, driven by SendMessageA on real windows: a
 // full-screen saver (a popup without parent) and a preview (a child window).
 // The windows stay hidden, so the only input they see is what the tests send.

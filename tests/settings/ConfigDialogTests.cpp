@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // ConfigDialogProc on a real dialog 2003 made from the resources. The dialog is
 // modal, so each test runs it with a procedure of its own that forwards every
 // message to ConfigDialogProc and, on WM_INITDIALOG, posts the test's script to

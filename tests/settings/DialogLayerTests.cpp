@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog manager of our Win32 layer as the user meets it: mouse and keys
 // on dialog 2003, its layout in dialog units and its classic look. Windows
 // needs real input for these; the end-to-end tests cover it there.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The application manifest that the resource script embeds, as Windows reads it
 // into this runner's process activation context: the controls come from
 // Common Controls 6, the process runs as its invoker, the Windows versions it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The screen saver library is not part of this runner: the module handle it
 // would hold comes from the test's main.
 #include "scrnsave/ScreenSaver.h"

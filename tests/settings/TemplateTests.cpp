@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Dialog 2003, string 1007 and icon 100 as the built resources hold them, read
 // back through the resource functions and taken apart here field by field.
 #include "platform/win32.h"

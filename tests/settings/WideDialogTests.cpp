@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Dialog 2003 made through the wide call, as the screen saver library makes it:
 // the caption and the controls' texts come out as the template's Unicode, in
 // every locale (run the Windows build under Wine with LC_ALL=en_US.UTF-8 and

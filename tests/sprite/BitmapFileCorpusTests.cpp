@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Every file of the fuzzer's seed corpus goes through the fuzzer's own steps:
 // load it as SPPAT_R0, then save, draw and restore frames of it on a canvas.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Loads any bytes as the sheet file SPPAT_R0 and draws frames of it over a
 // canvas: shared by the fuzzer and the test that replays its corpus.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Bitmap files built byte by byte for the tests, and a private current
 // directory to put them in.
 #pragma once

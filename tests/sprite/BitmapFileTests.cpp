@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Loading sheets from bitmap files: what Load makes of each kind of file.
 
 #include "BitmapFileTestSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The indexed surface: addressing, blank and loaded blocks, the clipped copies,
 // the transparent copy and the canvas colours.
 #include "sprite/DibSurface.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Forced in front of the sprite sources of this runner (see RenderRecording.h).
 #pragma once
 

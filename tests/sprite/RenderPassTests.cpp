@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The sprite world and its render pass, seen through the recorded calls.
 #include "sprite/RenderRecording.h"
 #include "sprite/SpriteWorld.h"

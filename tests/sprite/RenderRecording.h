@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // A record of the device-context and copy calls that the sprite engine makes.
 // The sprite sources are compiled for this runner with RecordedCalls.h forced in
 // front, which routes those calls here; each is recorded and then passed on to

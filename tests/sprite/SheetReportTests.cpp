@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the file step says about a sheet file it found but could not use: the
 // reason, the path the search found, and the one line the Linux build writes
 // to standard error when the sprite world loads its sheets.

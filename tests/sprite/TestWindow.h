@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // A real, visible top-level window for tests that render, painted black by its
 // class like the saver window.
 #pragma once

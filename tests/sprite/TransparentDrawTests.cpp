@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The word-at-a-time transparent copy against the pixel-by-pixel rule: a source
 // pixel of the key index is never written, every other one is copied, clipping
 // as for any DrawTransparent. Over every frame of the three sheets, over sheets

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The files of a fuzzer's seed corpus, for the tests that replay it.
 #pragma once
 

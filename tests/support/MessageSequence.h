@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Records the messages that windows receive and compares them with an
 // expected sequence, as the platform's own conformance suites do.
 //

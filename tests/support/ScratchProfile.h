@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Scratch files for tests, and where a bare profile name such as CONTROL.INI
 // lives while a test runs: natively a scratch configuration directory, so the
 // user's own stays untouched; on Windows the real Windows directory, whose

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Reads back what a window shows: its client area as 0xRRGGBB pixels, rows
 // top first. On Windows through GetDC and BitBlt into a DIB section, natively
 // from the window's SDL surface.

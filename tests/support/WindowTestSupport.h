@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Small helpers for the window, message, timer and GDI conformance tests.
 #pragma once
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
 # X servers for the test scripts, each on a display number the server picks
 # for itself (-displayfd), so that any number of runs can share a machine.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Drawing the classic Windows dialog look into a window's surface: the
 // grey 3-D face, raised and sunken edges, arrow glyphs and the dotted focus
 // rectangle. Coordinates are the window's client coordinates; everything is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the three control classes share: the state each control keeps, the
 // table of controls, and their paint and window procedures.
 #pragma once

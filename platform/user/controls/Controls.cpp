@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // What the control classes share: their registration, the predefined class
 // names of templates, fonts, and repainting.
 

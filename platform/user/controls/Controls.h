@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The predefined control classes of dialogs: "Static" (left-aligned text and
 // icons), "ScrollBar" (horizontal) and "Button" (push buttons). Their windows
 // are children of one of our windows and draw themselves into its surface.

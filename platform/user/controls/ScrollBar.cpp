@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The "ScrollBar" class (horizontal scroll bars) and the Win32 scroll-bar
 // functions of SB_CTL bars.
 

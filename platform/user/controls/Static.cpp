@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The "Static" class: left-aligned text and icons.
 
 #include "ControlPainter.h"

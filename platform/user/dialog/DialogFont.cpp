@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog font's units: dialog base units, their conversion to pixels, and
 // the display's logical resolution.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog font: found by face name through fontconfig, drawn with SDL2_ttf
 // (host/Font.cpp), with the dialog base units that Windows derives from it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog manager: modal dialogs built from dialog templates in the
 // program's resources, the dialog window and its default procedure, its
 // controls, the modal loop with the dialog keyboard, and the Win32 dialog

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Standard (not extended) dialog templates, as windres stores them in RT_DIALOG
 // resources: a header, the menu, class and caption, the font when DS_SETFONT is
 // set, then one record per control, each aligned to four bytes.

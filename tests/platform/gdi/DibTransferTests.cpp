@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // StretchDIBits of a bottom-up 8-bit DIB onto a window, unscaled or enlarged a
 // whole number of times, read back
 // from the window: where every pixel lands, what stays untouched, the colours

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Logical palettes and the system palette, as the sprite engine uses them on
 // a true-colour screen.
 

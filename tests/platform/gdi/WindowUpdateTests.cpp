@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Window updates of the Linux layer: what a device context draws reaches the
 // screen in one update holding every rectangle drawn, when the context is
 // released (ReleaseDC, EndPaint) or, for drawing still pending, before

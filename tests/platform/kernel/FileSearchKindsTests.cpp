@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // OpenFile's search and the profile functions meet names that are no regular
 // file: nothing is opened, nothing waits, and the caller learns that something
 // of the name is there; a profile of that kind reads as absent and is never

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // OpenFile's search and the _l calls' positions and counts.
 
 #include "support/ScratchProfile.h"

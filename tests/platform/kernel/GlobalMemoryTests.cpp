@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Global memory: what the bitmap code relies on.
 
 #include "platform/win32.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Time, version and the program's own path.
 
 #include "support/ScratchProfile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Every file of the profile fuzzer's seed corpus goes through the fuzzer's own
 // steps: read keys from it, then write to it and check what each write kept.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Takes any bytes as a profile file, reads keys from it with small and normal
 // buffers, then writes to it (replace, new key, new section, deletions) and
 // checks what each write did: shared by the profile fuzzer and the test that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Reading profile files: defaults, number parsing, case and blanks.
 
 #include "support/ScratchProfile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Profile writes from several processes at once and writers killed half-way:
 // the file is always a whole version, no writer loses another's sections, and
 // no temporary files pile up. The processes are forked, so this runs natively

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Writing profile files: new files, sections and keys, and every other byte
 // of the file kept as it was.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The program's own resources: bitmaps by name, used in place, and strings.
 
 #include "support/ScratchProfile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The message queue and loop: posted and sent messages, and PostQuitMessage
 // ending the loop with its code.
 

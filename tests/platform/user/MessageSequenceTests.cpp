@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The order of the messages that showing, focusing, enabling, destroying,
 // moving and painting windows send: one table of sequences. Only the messages
 // the program and the dialog code depend on are recorded (the recorder's

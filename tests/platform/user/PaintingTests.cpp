@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Painting: the class brush erases a window when it is first painted, and a
 // child's device context draws at the child's place, clipped to it.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Windows of our other processes found through sockets in the runtime directory
 // (the layer's way where X11 properties are not there): announcing, finding,
 // raising, withdrawing, stale sockets and unsafe directories. Native only: on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The user32 rectangle functions: one table per kind of call. A rectangle
 // holds left <= x < right, top <= y < bottom; an inverted one is empty.
 

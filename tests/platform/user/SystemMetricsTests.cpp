@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // GetSystemMetrics: the primary screen and the virtual screen that holds every
 // monitor, the primary one included.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Window timers: SetTimer's result, WM_TIMER's parameters, and KillTimer.
 
 #include "support/WindowTestSupport.h"

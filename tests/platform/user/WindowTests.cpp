@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // Window classes and windows: creation messages, child windows, destruction,
 // and the handles' lifetime.
 

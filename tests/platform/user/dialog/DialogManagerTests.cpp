@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
+// SPDX-License-Identifier: MIT
+
 // The dialog functions the configuration dialog relies on, checked on a
 // dialog of the test's own (dialogs.rc) with a procedure of the test's own:
 // the same facts hold on Windows (Wine) and in our layer.
