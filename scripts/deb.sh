@@ -19,10 +19,18 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 upstream=${version%-*}
 src=$out/ruvelin-$upstream
 
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+  sources() { git ls-files -z --cached --others --exclude-standard; }
+else
+  # A copy of the tree without its history (as in the Debian 13 chroot): the
+  # changelog's date, and every file but the builds.
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)}
+  sources() { find . -path ./build -prune -o \( -type f -o -type l \) -printf '%P\0'; }
+fi
 rm -rf "$src"
 mkdir -p "$src"
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
+(cd "$root" && sources |
   while IFS= read -r -d '' f; do [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf -) | tar -xf - -C "$src"
 (cd "$src" && dpkg-buildpackage -us -uc -b)
