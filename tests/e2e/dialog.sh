@@ -182,15 +182,19 @@ fi
 
 # ---- /s: the next run uses the stored count --------------------------------------
 
-# The most stars wholly on the screen in several screenshots.
+# The most stars wholly on the screen in several screenshots, from the first
+# one that shows a star (a busy machine may take its time to start Wine).
 launch /s
 most=0
-for _ in $(seq 12); do
+shots=0
+for _ in $(seq 120); do
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || break
   screenshot "$work/run.png"
   n=$(star_blobs "$work/run.png")
   [ "$n" -gt "$most" ] && most=$n
+  [ "$most" -gt 0 ] && shots=$((shots + 1))
+  [ "$shots" -ge 12 ] && break
 done
 cp "$work/run.png" "$out/dialog-$target-run.png" 2>/dev/null
 check "the next /s run shows the stored number of stars" "$most" 1
