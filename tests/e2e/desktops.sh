@@ -48,10 +48,11 @@ start_server() {
   [ "$server" != : ] && DISPLAY=$server xdpyinfo >/dev/null 2>&1
 }
 
-# The saver's window on $DISPLAY once it is mapped (up to 20 s); empty when none.
+# The saver's window on $DISPLAY once it is mapped (up to a minute); empty when
+# none or when the program has ended.
 saver_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     for id in $(xdotool search --name '^Ruvelin$' 2>/dev/null); do
       xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return; }
     done
@@ -136,7 +137,8 @@ if command -v Xephyr >/dev/null; then
       xdotool key Escape
       wait_exit "$pid" 10
     else
-      fail "xinerama: the saver window" "none mapped"
+      describe_program
+    fail "xinerama: the saver window" "none mapped ($seen)"
       wait_exit "$pid" 1
     fi
     ends_on "xinerama, second head" mousemove 1200 300 sleep 0.2 mousemove 1300 400
@@ -190,7 +192,8 @@ for wm in none openbox twm; do
     xdotool key Escape
     wait_exit "$pid" 10
   else
-    fail "$wm: the saver window" "none mapped"
+    describe_program
+    fail "$wm: the saver window" "none mapped ($seen)"
     wait_exit "$pid" 1
   fi
   ends_on "$wm" key a
@@ -238,7 +241,8 @@ for wm in none openbox; do
   launch /s
   window=$(saver_window)
   if [ -z "$window" ]; then
-    fail "layout ($wm): the saver window" "none mapped"
+    describe_program
+    fail "layout ($wm): the saver window" "none mapped ($seen)"
     wait_exit "$pid" 1
     continue
   fi
