@@ -41,6 +41,11 @@ fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 skip() { echo "SKIP $1: $2"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
 
+end_wineserver() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+}
+
 e2e_cleanup() {
   local hook pid
   for hook in "${cleanup_hooks[@]}"; do "$hook"; done
@@ -74,6 +79,12 @@ if [ $windows = 1 ]; then
     wineboot -i >"$work/wineboot.log" 2>&1
     wineserver -w
   fi
+  # A running wineserver keeps the desktop of the display it began on, its
+  # size and monitors, for every later program: each script's programs start
+  # one of their own display, and leave none behind.
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  cleanup_hooks+=(end_wineserver)
 fi
 
 # Starts the program with the given arguments in the background, in folder

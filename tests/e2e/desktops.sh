@@ -138,7 +138,7 @@ if command -v Xephyr >/dev/null; then
       wait_exit "$pid" 10
     else
       describe_program
-    fail "xinerama: the saver window" "none mapped ($seen)"
+      fail "xinerama: the saver window" "none mapped ($seen)"
       wait_exit "$pid" 1
     fi
     ends_on "xinerama, second head" mousemove 1200 300 sleep 0.2 mousemove 1300 400
@@ -242,6 +242,10 @@ for wm in none openbox; do
   window=$(saver_window)
   if [ -z "$window" ]; then
     describe_program
+    if [ $wm != none ]; then
+      seen+="; $wm $(kill -0 "${started[-1]}" 2>/dev/null && echo running || echo ended)"
+      seen+=", its output: $(tail -n 3 "$work/$wm-layout.log" | tr '\n' '|')"
+    fi
     fail "layout ($wm): the saver window" "none mapped ($seen)"
     wait_exit "$pid" 1
     continue

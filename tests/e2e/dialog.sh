@@ -187,17 +187,24 @@ fi
 launch /s
 most=0
 shots=0
+counts=
 for _ in $(seq 120); do
   sleep 0.5
-  kill -0 "$pid" 2>/dev/null || break
+  if ! kill -0 "$pid" 2>/dev/null; then counts+=" ended"; break; fi
   screenshot "$work/run.png"
   n=$(star_blobs "$work/run.png")
+  counts+=" $n"
   [ "$n" -gt "$most" ] && most=$n
   [ "$most" -gt 0 ] && shots=$((shots + 1))
   [ "$shots" -ge 12 ] && break
 done
 cp "$work/run.png" "$out/dialog-$target-run.png" 2>/dev/null
-check "the next /s run shows the stored number of stars" "$most" 1
+if [ "$most" = 1 ]; then
+  pass "the next /s run shows the stored number of stars"
+else
+  describe_program
+  fail "the next /s run shows the stored number of stars" "got $most (stars per screenshot:$counts; $seen)"
+fi
 xdotool key space
 wait_exit "$pid" 15
 check "/s ends with 0 on a key" "$status" 0
