@@ -61,6 +61,21 @@ saver_window() {
   done
 }
 
+# Starts window manager $1 on $DISPLAY with its output in $2 and sets $wm_pid;
+# it runs once it has framed the xlogo already on the screen (up to 20 s).
+start_wm() {
+  local logo
+  $1 >"$2" 2>&1 &
+  wm_pid=$!
+  started+=("$wm_pid")
+  for _ in $(seq 200); do
+    logo=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
+    [ -n "$logo" ] && ! xwininfo -tree -id "$logo" | grep -q 'Parent window id: .*(the root window)' && return
+    kill -0 "$wm_pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
 # A window's place on the screen, as WxH+X+Y.
 geometry_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -163,16 +178,7 @@ for wm in none openbox twm; do
   export DISPLAY=$server
   xlogo -geometry 300x300+600+300 >/dev/null 2>&1 &
   started+=("$!")
-  if [ $wm != none ]; then
-    $wm >"$work/$wm.log" 2>&1 &
-    started+=("$!")
-    # The window manager runs once it has framed the xlogo.
-    for _ in $(seq 100); do
-      logo=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-      [ -n "$logo" ] && ! xwininfo -tree -id "$logo" | grep -q 'Parent window id: .*(the root window)' && break
-      sleep 0.1
-    done
-  fi
+  [ $wm != none ] && start_wm $wm "$work/$wm.log"
   launch /s
   window=$(saver_window)
   if [ -n "$window" ]; then
@@ -234,18 +240,18 @@ for wm in none openbox; do
   start_server env DISPLAY="$server" Xephyr -screen 1024x768 -resizeable -nolisten tcp || continue
   export DISPLAY=$server
   if [ $wm != none ]; then
-    $wm >"$work/$wm-layout.log" 2>&1 &
-    started+=("$!")
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xlogo -geometry 200x200+500+300 >/dev/null 2>&1 &
+    logo_pid=$!
+    started+=("$logo_pid")
+    start_wm $wm "$work/$wm-layout.log"
+    kill "$logo_pid" 2>/dev/null
   fi
   launch /s
   window=$(saver_window)
   if [ -z "$window" ]; then
     describe_program
-    if [ $wm != none ]; then
-      seen+="; $wm $(kill -0 "${started[-1]}" 2>/dev/null && echo running || echo ended)"
+    [ $wm != none ] && seen+="; $wm $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo ended)" &&
       seen+=", its output: $(tail -n 3 "$work/$wm-layout.log" | tr '\n' '|')"
-    fi
     fail "layout ($wm): the saver window" "none mapped ($seen)"
     wait_exit "$pid" 1
     continue
