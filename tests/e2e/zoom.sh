@@ -69,7 +69,7 @@ yellow_count() {
 }
 
 # Runs the program with the arguments given until a screenshot to $1 shows
-# stars, then ends it; false when none came.
+# stars, and leaves it running; false (the program ended) when none came.
 shoot() {
   local shot=$1 waited=0 count
   shift
@@ -80,15 +80,14 @@ shoot() {
     kill -0 "$pid" 2>/dev/null || break
     screenshot "$shot"
     count=$(yellow_count "$shot")
-    if [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 2000 ]; then
-      kill "$pid" 2>/dev/null
-      wait_exit "$pid" 20
-      return 0
-    fi
+    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 2000 ] && return 0
   done
+  end_program
+  return 1
+}
+end_program() {
   kill "$pid" 2>/dev/null
   wait_exit "$pid" 20
-  return 1
 }
 
 # One case: $1 a name, $2 the zoom expected, then the program's arguments.
@@ -109,8 +108,23 @@ expect_zoom() {
     fail "$name: stars about $((64 * zoom)) pixels across" "median $size"
   fi
   if [ "$zoom" -gt 1 ]; then
+    # A screenshot can catch a copy to the window half done (Wine puts a large
+    # image in bands, which need not end on a block's edge): a few more
+    # screenshots are taken, and one whole frame in them is the proof.
+    local offs
     off=$(off_block_pixels "$shot" "$zoom")
-    check "$name: every ${zoom}x$zoom block one colour" "$off" 0
+    offs=$off
+    for _ in 1 2 3; do
+      [ "$off" = 0 ] && break
+      screenshot "$work/again.png"
+      off=$(off_block_pixels "$work/again.png" "$zoom")
+      offs+=" $off"
+    done
+    if [ "$off" = 0 ]; then
+      pass "$name: every ${zoom}x$zoom block one colour"
+    else
+      fail "$name: every ${zoom}x$zoom block one colour" "pixels off their block in each screenshot: $offs"
+    fi
   else
     off=$(off_block_pixels "$shot" 2)
     if [[ $off =~ ^[0-9]+$ ]] && [ "$off" -gt 0 ]; then
@@ -119,6 +133,7 @@ expect_zoom() {
       fail "$name: not enlarged" "every 2x2 block one colour ($off)"
     fi
   fi
+  end_program
 }
 
 timeout_stars=$([ $windows = 1 ] && echo 60 || echo 20)
