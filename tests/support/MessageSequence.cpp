@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace test {
+namespace testsupport {
 namespace {
 
 MessageSequence* current = nullptr;
@@ -325,4 +325,4 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
     return diff;
 }
 
-} // namespace test
+} // namespace testsupport

@@ -11,13 +11,13 @@
 // Windows are named with Name() so that tables and diffs speak of "top" and
 // "child" instead of handles.
 //
-//     test::MessageSequence sequence;
+//     testsupport::MessageSequence sequence;
 //     sequence.Name(window, "top");
 //     ShowWindow(window, SW_HIDE);
 //     std::string diff = sequence.Compare({
-//         test::Message("top", WM_SHOWWINDOW).WParam(FALSE),
-//         test::Message("top", WM_ACTIVATEAPP).Optional(),
-//         test::Ignored(WM_NCACTIVATE),
+//         testsupport::Message("top", WM_SHOWWINDOW).WParam(FALSE),
+//         testsupport::Message("top", WM_ACTIVATEAPP).Optional(),
+//         testsupport::Ignored(WM_NCACTIVATE),
 //     });
 //     EXPECT_TRUE(diff.empty()) << diff;
 #pragma once
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace testsupport {
 
 // One expected message. By default only the window and the message are
 // compared; each of WParam, LParam, WParamWindow, LParamWindow, Paint and
@@ -123,4 +123,4 @@ private:
 // The message's name ("WM_PAINT"), or its number in hex.
 std::string MessageName(UINT message);
 
-} // namespace test
+} // namespace testsupport

@@ -20,13 +20,13 @@
 
 namespace {
 
-using test::Ignored;
-using test::Message;
+using testsupport::Ignored;
+using testsupport::Message;
 
 // The windows of one sequence, made of the recording class and named.
 class Scene {
 public:
-    explicit Scene(test::MessageSequence& sequence) : sequence_(sequence) { }
+    explicit Scene(testsupport::MessageSequence& sequence) : sequence_(sequence) { }
     ~Scene()
     {
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
@@ -37,7 +37,7 @@ public:
 
     HWND Make(const char* name, DWORD style, RECT rect, const char* parent = nullptr)
     {
-        HWND window = CreateWindowExA(0, test::MessageSequence::ClassName(), name, style, rect.left, rect.top,
+        HWND window = CreateWindowExA(0, testsupport::MessageSequence::ClassName(), name, style, rect.left, rect.top,
                                       rect.right - rect.left, rect.bottom - rect.top,
                                       parent ? (*this)[parent] : nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (window) {
@@ -74,7 +74,7 @@ public:
     }
 
 private:
-    test::MessageSequence& sequence_;
+    testsupport::MessageSequence& sequence_;
     std::vector<HWND> made_;
 };
 
@@ -111,7 +111,7 @@ struct SequenceCase {
     const char* name;
     void (*arrange)(Scene&);
     void (*act)(Scene&);
-    std::vector<test::ExpectedMessage> expected;
+    std::vector<testsupport::ExpectedMessage> expected;
 };
 
 const SequenceCase Sequences[] = {
@@ -276,8 +276,8 @@ const SequenceCase Sequences[] = {
     {"DestroyWindowOfAnOwnedActiveWindow",
      [](Scene& scene) {
          scene.Make("owner", Top | WS_VISIBLE, TopRect);
-         HWND owned = CreateWindowExA(0, test::MessageSequence::ClassName(), "owned", Top | WS_VISIBLE, 60, 60, 100, 80,
-                                      scene["owner"], nullptr, GetModuleHandleA(nullptr), nullptr);
+         HWND owned = CreateWindowExA(0, testsupport::MessageSequence::ClassName(), "owned", Top | WS_VISIBLE, 60, 60,
+                                      100, 80, scene["owner"], nullptr, GetModuleHandleA(nullptr), nullptr);
          scene.Adopt(owned, "owned");
          SetForegroundWindow(owned);
          SetFocus(owned);
@@ -366,7 +366,7 @@ class MessageSequenceTest : public ::testing::TestWithParam<SequenceCase> { };
 TEST_P(MessageSequenceTest, Matches)
 {
     const SequenceCase& row = GetParam();
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     {
         Scene scene(sequence);
         row.arrange(scene);
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::Values
 // does on Windows. Only the layer has such a host event to feed.
 TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
 {
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     Scene scene(sequence);
     ActiveWithChildren(scene);
     Scene::Settle();
@@ -416,7 +416,7 @@ TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
 // sent by hand to "w" (WM_USER is outside the recorded set).
 struct ComparisonCase {
     const char* name;
-    std::vector<test::ExpectedMessage> expected;
+    std::vector<testsupport::ExpectedMessage> expected;
     const char* reported; // a line of the diff, or null when the sequence matches
 };
 
@@ -454,7 +454,7 @@ class MessageSequenceComparison : public ::testing::TestWithParam<ComparisonCase
 TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
 {
     const ComparisonCase& row = GetParam();
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     Scene scene(sequence);
     HWND w = scene.Make("w", Top, {0, 0, 10, 10});
     scene.Make("v", Top, {0, 0, 10, 10});
