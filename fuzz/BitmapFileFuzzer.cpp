@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // A restore that does not give back the canvas is as much a fault as a crash.
-    if (!LoadAndDrawSheet(data, size))
+    if (!testsupport::LoadAndDrawSheet(data, size))
         std::abort();
     return 0;
 }

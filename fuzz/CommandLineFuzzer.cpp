@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::string fault = commandlineexercise::ExerciseCommandLine(input);
+    const std::string fault = testsupport::ExerciseCommandLine(input);
     if (!fault.empty()) {
         std::fprintf(stderr, "command-line check failed: %s\n", fault.c_str());
         std::abort();

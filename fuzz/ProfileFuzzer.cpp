@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::string fault = profileexercise::ExerciseProfile(directory, input, profileexercise::Checks::Layout);
+    const std::string fault = testsupport::ExerciseProfile(directory, input, testsupport::Checks::Layout);
     if (!fault.empty()) {
         std::fprintf(stderr, "profile check failed: %s\n", fault.c_str());
         std::abort();

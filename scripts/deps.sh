@@ -24,7 +24,7 @@ esac
 # follows the release's default clang.
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev fonts-ipafont-gothic
-      libgif-dev googletest libgtest-dev libbenchmark-dev
+      libgif-dev libpng-dev googletest libgtest-dev libbenchmark-dev
       binutils-mingw-w64
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data

@@ -44,22 +44,22 @@ void SpriteWorld::Create(std::int32_t newSpriteCount, std::int32_t newFrameCount
         ReportSheetFile(i);
     }
 
-    ColourCanvas();
+    ColorCanvas();
     MakeSpritesAndFrames(newSpriteCount, newFrameCount);
 }
 
-void SpriteWorld::ColourCanvas()
+void SpriteWorld::ColorCanvas()
 {
     // When sheet 0 could not be had (an unreadable replacement file), the canvas
     // takes its colours from the built-in sheet 0, so the other sheets still show
     // in their colours; without that too the sheet region stays black.
     DibSurface builtInSheet;
-    const DibSurface* colourSource = &builtInSheet;
+    const DibSurface* colorSource = &builtInSheet;
     if (sheetCount > 0 && !sheets[0].IsEmpty())
-        colourSource = &sheets[0];
+        colorSource = &sheets[0];
     else
         builtInSheet.Adopt(const_cast<BYTE*>(BuiltInDib("SPPAT_R0")));
-    canvas.MergeColorTable(*colourSource);
+    canvas.MergeColorTable(*colorSource);
     canvas.CreatePalette();
 }
 
@@ -84,7 +84,7 @@ void SpriteWorld::Resize(std::int32_t canvasWidth, std::int32_t canvasHeight)
     delete[] frames;
     frames = nullptr;
     canvas.CreateBlank(canvasWidth, canvasHeight);
-    ColourCanvas();
+    ColorCanvas();
     MakeSpritesAndFrames(keptSprites, keptFrames);
 }
 

@@ -51,7 +51,7 @@ public:
     std::int32_t zoom = 1;
 
 private:
-    void ColourCanvas();
+    void ColorCanvas();
     void MakeSpritesAndFrames(std::int32_t newSpriteCount, std::int32_t newFrameCount);
 };
 

@@ -8,7 +8,7 @@
 
 namespace ruvelin::art {
 
-// Little-endian (and, for PNG, big-endian) appending to a byte buffer.
+// Little-endian appending to a byte buffer.
 class ByteWriter {
 public:
     void U8(std::uint32_t value) { bytes_.push_back(std::uint8_t(value)); }
@@ -22,14 +22,6 @@ public:
         U16(value);
         U16(value >> 16);
     }
-    void U32BigEndian(std::uint32_t value)
-    {
-        U8(value >> 24);
-        U8(value >> 16);
-        U8(value >> 8);
-        U8(value);
-    }
-    void Bytes(const std::vector<std::uint8_t>& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
     std::vector<std::uint8_t>& Data() { return bytes_; }
     const std::vector<std::uint8_t>& Data() const { return bytes_; }

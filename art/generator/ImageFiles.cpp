@@ -4,7 +4,7 @@
 
 #include "ByteWriter.h"
 
-#include <array>
+#include <png.h>
 
 namespace ruvelin::art {
 namespace {
@@ -25,33 +25,6 @@ void InfoHeader(ByteWriter& out, std::int32_t width, std::int32_t height, int bi
     out.U32(0);
     out.U32(0); // colours used: all
     out.U32(0); // colours important: all
-}
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void PngChunk(ByteWriter& out, const char type[5], const std::vector<std::uint8_t>& body)
-{
-    out.U32BigEndian(std::uint32_t(body.size()));
-    std::vector<std::uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.Bytes(typed);
-    out.U32BigEndian(Crc32(typed.data(), typed.size()));
 }
 
 } // namespace
@@ -132,53 +105,20 @@ std::vector<std::uint8_t> EncodeIconFile(const IndexedImage& image)
 
 std::vector<std::uint8_t> EncodePng(const RgbImage& image)
 {
-    ByteWriter out;
-    const std::uint8_t signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-    for (std::uint8_t b : signature)
-        out.U8(b);
-
-    ByteWriter header;
-    header.U32BigEndian(std::uint32_t(image.width));
-    header.U32BigEndian(std::uint32_t(image.height));
-    header.U8(8); // bit depth
-    header.U8(2); // RGB
-    header.U8(0); // deflate
-    header.U8(0); // adaptive filtering
-    header.U8(0); // no interlace
-    PngChunk(out, "IHDR", header.Data());
-
-    // Scanlines, each with filter type 0.
-    std::vector<std::uint8_t> raw;
-    const std::size_t stride = std::size_t(image.width) * 3;
-    for (int row = 0; row < image.height; ++row) {
-        raw.push_back(0);
-        raw.insert(raw.end(), image.rgb.begin() + std::ptrdiff_t(row * stride),
-                   image.rgb.begin() + std::ptrdiff_t((row + 1) * stride));
-    }
-    ByteWriter zlib;
-    zlib.U8(0x78);
-    zlib.U8(0x01);
-    std::size_t at = 0;
-    do {
-        const std::size_t length = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        const bool last = at + length == raw.size();
-        zlib.U8(last ? 1 : 0);
-        zlib.U16(std::uint32_t(length));
-        zlib.U16(std::uint32_t(~length & 0xFFFF));
-        for (std::size_t i = 0; i < length; ++i)
-            zlib.U8(raw[at + i]);
-        at += length;
-    } while (at < raw.size());
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    zlib.U32BigEndian((b << 16) | a);
-    PngChunk(out, "IDAT", zlib.Data());
-    PngChunk(out, "IEND", {});
-    return out.Data();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGB;
+    // The first call only measures; libpng frees its own state after each.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr))
+        return {};
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr))
+        return {};
+    bytes.resize(size);
+    return bytes;
 }
 
 } // namespace ruvelin::art

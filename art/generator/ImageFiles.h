@@ -32,7 +32,7 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb; // three bytes a pixel, row by row from the top
 };
 
-// A PNG file: 8-bit RGB, stored (uncompressed) deflate blocks.
+// A PNG file of 8-bit RGB, written by libpng; empty when libpng fails.
 std::vector<std::uint8_t> EncodePng(const RgbImage& image);
 
 // The standard 16-colour Windows palette, in index order.

@@ -17,7 +17,7 @@
 #include "Palette.h"
 
 #include <cstdio>
-#include <cstring>
+#include <getopt.h>
 #include <string>
 
 using namespace ruvelin::art;
@@ -144,7 +144,8 @@ int WriteContactSheet(const std::string& path)
             put(Gap + x, top + y, e.red, e.green, e.blue);
         }
     }
-    if (!WriteFileBytes(path, EncodePng(image))) {
+    const std::vector<std::uint8_t> png = EncodePng(image);
+    if (png.empty() || !WriteFileBytes(path, png)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
@@ -167,16 +168,38 @@ int Report()
     return 0;
 }
 
+int Usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR | --contact-sheet FILE.png | --report\n", program);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--report") == 0)
+    static const option options[] = {
+        {"contact-sheet", required_argument, nullptr, 'c'},
+        {"report", no_argument, nullptr, 'r'},
+        {nullptr, 0, nullptr, 0},
+    };
+    const char* contactSheet = nullptr;
+    bool report = false;
+    for (int choice; (choice = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        if (choice == 'c')
+            contactSheet = optarg;
+        else if (choice == 'r')
+            report = true;
+        else
+            return Usage(argv[0]);
+    }
+    // Exactly one of the three: the report, the contact sheet, or a folder.
+    const int operands = argc - optind;
+    if (report && !contactSheet && operands == 0)
         return Report();
-    if (argc == 3 && std::strcmp(argv[1], "--contact-sheet") == 0)
-        return WriteContactSheet(argv[2]);
-    if (argc == 2 && argv[1][0] != '-')
-        return WriteArtwork(argv[1]);
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR | --contact-sheet FILE.png | --report\n", argv[0]);
-    return 2;
+    if (contactSheet && !report && operands == 0)
+        return WriteContactSheet(contactSheet);
+    if (!report && !contactSheet && operands == 1)
+        return WriteArtwork(argv[optind]);
+    return Usage(argv[0]);
 }

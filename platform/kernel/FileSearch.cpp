@@ -11,8 +11,10 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -51,19 +53,16 @@ Found OpenRegular(const std::string& path, UINT style, int& descriptor)
 
 std::string ProgramDirectory()
 {
-    char path[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return std::string();
-    std::string directory(path, static_cast<std::size_t>(length));
-    std::size_t slash = directory.rfind('/');
-    return slash == std::string::npos ? std::string() : directory.substr(0, slash);
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
 }
 
 std::string CurrentDirectory()
 {
-    char path[PATH_MAX];
-    return ::getcwd(path, sizeof path) ? std::string(path) : std::string();
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string() : current.string();
 }
 
 void Report(LPOFSTRUCT openBuffer, const std::string& path, WORD error)
@@ -102,10 +101,10 @@ HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT openBuffer, UINT style)
             // configuration directory, where Windows would look in its own.
             std::string program = ProgramDirectory();
             if (!program.empty())
-                candidates[count++] = program + "/" + name;
+                candidates[count++] = (std::filesystem::path(program) / name).string();
             std::string current = CurrentDirectory();
             if (!current.empty())
-                candidates[count++] = current + "/" + name;
+                candidates[count++] = (std::filesystem::path(current) / name).string();
             std::string config = platform::ConfigFilePath(fileName);
             if (!config.empty())
                 candidates[count++] = config;

@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -334,17 +336,19 @@ bool WriteAll(int descriptor, const std::string& bytes)
 // The file a write replaces: the one a symbolic link names, else the path.
 std::string TargetOf(const std::string& path)
 {
-    char resolved[4096];
-    struct stat status;
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(path.c_str(), resolved))
-        return resolved;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+        if (!error)
+            return resolved.string();
+    }
     return path;
 }
 
 std::string DirectoryOf(const std::string& target)
 {
-    std::size_t slash = target.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::filesystem::path directory = std::filesystem::path(target).parent_path();
+    return directory.empty() ? std::string(".") : directory.string();
 }
 
 // An exclusive advisory lock on the folder of a profile file, held from the
@@ -388,13 +392,12 @@ private:
 // up; without the lock it gets a name of its own.
 bool ReplaceFile(const std::string& target, const std::string& bytes, bool existed, bool locked)
 {
-    std::string directory = DirectoryOf(target);
-    std::size_t slash = target.rfind('/');
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string directory = DirectoryOf(target);
+    const std::string base = std::filesystem::path(target).filename().string();
     std::string temporary;
     int descriptor = -1;
     if (locked) {
-        temporary = directory + "/." + base + ".tmp";
+        temporary = (std::filesystem::path(directory) / ("." + base + ".tmp")).string();
         for (int attempt = 0; attempt < 2 && descriptor < 0; ++attempt) {
             descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             // Only a writer that died left it there: no writer alive has it now.
@@ -404,9 +407,8 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool exist
                 break;
         }
     } else {
-        std::vector<char> name(directory.begin(), directory.end());
-        const std::string pattern = "/." + base + ".XXXXXX";
-        name.insert(name.end(), pattern.begin(), pattern.end());
+        const std::string pattern = (std::filesystem::path(directory) / ("." + base + ".XXXXXX")).string();
+        std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         descriptor = ::mkstemp(name.data());
         temporary = name.data();

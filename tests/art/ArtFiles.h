@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace ruvelin::art::test {
+namespace testsupport {
 
 inline constexpr int FrameSize = 64;
 inline constexpr int KeyIndex = 10;
@@ -132,4 +132,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-} // namespace ruvelin::art::test
+} // namespace testsupport

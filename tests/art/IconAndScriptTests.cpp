@@ -9,8 +9,9 @@
 
 #include <set>
 
-namespace ruvelin::art::test {
 namespace {
+
+using namespace testsupport;
 
 constexpr std::size_t IconImageOffset = 22;
 constexpr std::size_t IconColourBytes = 16 * 4;
@@ -130,4 +131,3 @@ TEST(ResourceScript, NamesTheThreeSheetsInJapanese)
 }
 
 } // namespace
-} // namespace ruvelin::art::test

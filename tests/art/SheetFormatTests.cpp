@@ -11,8 +11,9 @@
 #include <set>
 #include <tuple>
 
-namespace ruvelin::art::test {
 namespace {
+
+using namespace testsupport;
 
 struct SheetCase {
     const char* name;
@@ -177,4 +178,3 @@ TEST(SheetPalette, ElevenTo117Are107DistinctYellows)
 }
 
 } // namespace
-} // namespace ruvelin::art::test

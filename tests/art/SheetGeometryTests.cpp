@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace ruvelin::art::test {
 namespace {
+
+using namespace testsupport;
 
 struct Box {
     int width = 0;
@@ -279,4 +280,3 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetLoop, ::testing::ValuesIn(Loops),
                          [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace ruvelin::art::test

@@ -10,6 +10,8 @@
 
 #include <ctime>
 
+namespace {
+
 TEST(Generator, FirstValuesFromKnownStates)
 {
     RandomState = 1;
@@ -27,19 +29,19 @@ TEST(Generator, FirstValuesFromKnownStates)
 TEST(Generator, UpToIsInclusiveOnlyForTheTopRawValue)
 {
     for (int n : {0, 1, 2, 3, 48, 128, 640, 1919}) {
-        RandomState = StateBeforeRaw(32767);
+        RandomState = testsupport::StateBeforeRaw(32767);
         EXPECT_EQ(RandomUpTo(n), n) << n;
-        RandomState = StateBeforeRaw(32766);
+        RandomState = testsupport::StateBeforeRaw(32766);
         EXPECT_EQ(RandomUpTo(n), n == 0 ? 0 : (32766 * n) / 32767) << n;
     }
     // Every raw value below the top gives 0 or 1 for n = 2; every one gives the
     // integer quotient r x n / 32767.
     for (int raw = 0; raw <= 32767; ++raw) {
-        RandomState = StateBeforeRaw(raw);
+        RandomState = testsupport::StateBeforeRaw(raw);
         const int two = RandomUpTo(2);
         ASSERT_EQ(two, raw == 32767 ? 2 : (raw * 2) / 32767) << raw;
         for (int n : {0, 3, 6, 10, 32, 48, 128, 480, 640, 3840, 7680}) {
-            RandomState = StateBeforeRaw(raw);
+            RandomState = testsupport::StateBeforeRaw(raw);
             ASSERT_EQ(RandomUpTo(n), static_cast<int>(static_cast<long long>(raw) * n / 32767)) << raw << " " << n;
         }
     }
@@ -47,23 +49,25 @@ TEST(Generator, UpToIsInclusiveOnlyForTheTopRawValue)
 
 TEST(Generator, SeedFromEnvironmentOrCalendarTime)
 {
-    SetTestEnvironment("RUVELIN_SEED", "4000000001");
+    testsupport::SetTestEnvironment("RUVELIN_SEED", "4000000001");
     SeedRandom();
     EXPECT_EQ(RandomState, 4000000001u);
-    SetTestEnvironment("RUVELIN_SEED", "0");
+    testsupport::SetTestEnvironment("RUVELIN_SEED", "0");
     SeedRandom();
     EXPECT_EQ(RandomState, 0u);
 
     for (const char* unusable : {"", "seven", "12abc", "-3"}) {
-        SetTestEnvironment("RUVELIN_SEED", unusable);
+        testsupport::SetTestEnvironment("RUVELIN_SEED", unusable);
         const auto before = static_cast<std::uint32_t>(std::time(nullptr));
         SeedRandom();
         const auto after = static_cast<std::uint32_t>(std::time(nullptr));
         EXPECT_TRUE(RandomState >= before && RandomState <= after) << unusable;
     }
-    UnsetTestEnvironment("RUVELIN_SEED");
+    testsupport::UnsetTestEnvironment("RUVELIN_SEED");
     const auto before = static_cast<std::uint32_t>(std::time(nullptr));
     SeedRandom();
     const auto after = static_cast<std::uint32_t>(std::time(nullptr));
     EXPECT_TRUE(RandomState >= before && RandomState <= after);
 }
+
+} // namespace

@@ -26,7 +26,7 @@ protected:
     void Setup(int count, int width, int height, std::uint32_t state)
     {
         ReleaseStars();
-        RebuildWorld();
+        testsupport::RebuildWorld();
         StarCount = count;
         ClientWidth = width;
         ClientHeight = height;
@@ -49,9 +49,9 @@ protected:
 
     // One window for the whole run, never destroyed: at exit the window layer
     // may already be gone.
-    static TestWindow& Window()
+    static testsupport::TestWindow& Window()
     {
-        static TestWindow* window = new TestWindow(640, 480, nullptr, false);
+        static testsupport::TestWindow* window = new testsupport::TestWindow(640, 480, nullptr, false);
         return *window;
     }
 };
@@ -166,7 +166,7 @@ TEST_F(StarMotionTest, RespawnOnlyBeyondTheBottomWithFreshVelocities)
 
     // A horizontal speed of 0 is kept: the star falls straight down.
     Place(3000, M + 100, 20, 40);
-    RandomState = StateBeforeRaw(16500); // RandomUpTo(128) gives 64
+    RandomState = testsupport::StateBeforeRaw(16500); // RandomUpTo(128) gives 64
     Tick();
     EXPECT_EQ(StarMotions[0].vx, 0);
     EXPECT_EQ(StarMotions[0].y, -512);

@@ -13,18 +13,25 @@
 
 // The screen saver library's part, as the star field sees it.
 HINSTANCE SaverInstance = nullptr;
+
+namespace testsupport {
+
 UINT LastDefaultMessage = 0;
 WPARAM LastDefaultWParam = 0;
+
+} // namespace testsupport
 
 LRESULT WINAPI DefSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message >= WM_USER) {
-        LastDefaultMessage = message;
-        LastDefaultWParam = wParam;
-        return DefaultResult;
+        testsupport::LastDefaultMessage = message;
+        testsupport::LastDefaultWParam = wParam;
+        return testsupport::DefaultResult;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+namespace testsupport {
 
 std::string ProfileSection()
 {
@@ -50,6 +57,8 @@ std::uint32_t StateBeforeRaw(std::int32_t raw)
     const std::uint32_t next = static_cast<std::uint32_t>(raw) << 16;
     return (next - 2531011u) * inverse;
 }
+
+} // namespace testsupport
 
 namespace {
 

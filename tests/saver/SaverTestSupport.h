@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace testsupport {
+
 // The profile section the star field reads: string 1007.
 std::string ProfileSection();
 
@@ -26,3 +28,5 @@ std::uint32_t StateBeforeRaw(std::int32_t raw);
 extern UINT LastDefaultMessage;
 extern WPARAM LastDefaultWParam;
 inline constexpr LRESULT DefaultResult = 1234;
+
+} // namespace testsupport

@@ -28,13 +28,13 @@ class SaverWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RebuildWorld();
-        SetTestEnvironment("RUVELIN_SEED", "20240607");
+        testsupport::RebuildWorld();
+        testsupport::SetTestEnvironment("RUVELIN_SEED", "20240607");
     }
     void TearDown() override
     {
-        UnsetTestEnvironment("RUVELIN_SEED");
-        StoreEventFreq(nullptr);
+        testsupport::UnsetTestEnvironment("RUVELIN_SEED");
+        testsupport::StoreEventFreq(nullptr);
         ZoomForRun.reset();
     }
 };
@@ -91,7 +91,7 @@ std::vector<std::uint32_t> ReferencePicture(int width, int height)
     return picture;
 }
 
-int CountDifferences(const test::WindowPixels& shown, const std::vector<std::uint32_t>& expected)
+int CountDifferences(const testsupport::WindowPixels& shown, const std::vector<std::uint32_t>& expected)
 {
     int differences = 0;
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -104,8 +104,8 @@ int CountDifferences(const test::WindowPixels& shown, const std::vector<std::uin
 
 TEST_F(SaverWindow, CreationTimerMessagesAndDestruction)
 {
-    StoreEventFreq("5");
-    TestWindow window(300, 200, SaverProc, false);
+    testsupport::StoreEventFreq("5");
+    testsupport::TestWindow window(300, 200, SaverProc, false);
     ASSERT_NE(window.Handle(), nullptr);
     EXPECT_EQ(ClientWidth, 300);
     EXPECT_EQ(ClientHeight, 200);
@@ -123,10 +123,10 @@ TEST_F(SaverWindow, CreationTimerMessagesAndDestruction)
     EXPECT_FALSE(SameRecords(Records(), before));
 
     // Everything else goes to the default saver procedure, whose result comes back.
-    LastDefaultMessage = 0;
-    EXPECT_EQ(SendMessageA(window.Handle(), WM_USER + 7, 42, 0), DefaultResult);
-    EXPECT_EQ(LastDefaultMessage, UINT{WM_USER + 7});
-    EXPECT_EQ(LastDefaultWParam, WPARAM{42});
+    testsupport::LastDefaultMessage = 0;
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_USER + 7, 42, 0), testsupport::DefaultResult);
+    EXPECT_EQ(testsupport::LastDefaultMessage, UINT{WM_USER + 7});
+    EXPECT_EQ(testsupport::LastDefaultWParam, WPARAM{42});
 
     DestroyWindow(window.Handle());
     EXPECT_EQ(StarMotions, nullptr);
@@ -145,14 +145,14 @@ TEST_F(SaverWindow, CreationTimerMessagesAndDestruction)
 TEST_F(SaverWindow, WindowShowsExactlyTheStarsAfterEachTick)
 {
     constexpr int width = 320, height = 240;
-    StoreEventFreq("12");
-    TestWindow window(width, height, SaverProc, true);
+    testsupport::StoreEventFreq("12");
+    testsupport::TestWindow window(width, height, SaverProc, true);
     ASSERT_NE(window.Handle(), nullptr);
     ASSERT_EQ(StarCount, 12);
 
     // Nothing is drawn before the first tick.
-    test::WindowPixels shown;
-    ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+    testsupport::WindowPixels shown;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window.Handle(), shown));
     ASSERT_EQ(shown.width, width);
     ASSERT_EQ(shown.height, height);
     EXPECT_EQ(CountDifferences(shown, std::vector<std::uint32_t>(width * height, 0)), 0);
@@ -161,7 +161,7 @@ TEST_F(SaverWindow, WindowShowsExactlyTheStarsAfterEachTick)
         SendMessageA(window.Handle(), WM_TIMER, 1, 0);
         if (tick % 10 != 1)
             continue;
-        ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+        ASSERT_TRUE(testsupport::ReadWindowPixels(window.Handle(), shown));
         const std::vector<std::uint32_t> expected = ReferencePicture(width, height);
         EXPECT_EQ(CountDifferences(shown, expected), 0) << "after tick " << tick;
         // Stars are on the picture, so the comparison is not of two black fields.
@@ -181,10 +181,10 @@ TEST_F(SaverWindow, ZoomedWindowShowsTheLogicalPictureEnlarged)
     constexpr int width = 250, height = 170;
     for (const std::int32_t zoom : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
-        RebuildWorld();
+        testsupport::RebuildWorld();
         ZoomForRun = zoom;
-        StoreEventFreq("20");
-        TestWindow window(width, height, SaverProc, true);
+        testsupport::StoreEventFreq("20");
+        testsupport::TestWindow window(width, height, SaverProc, true);
         ASSERT_NE(window.Handle(), nullptr);
         const int logicalWidth = (width + zoom - 1) / zoom, logicalHeight = (height + zoom - 1) / zoom;
         EXPECT_EQ(ClientWidth, logicalWidth);
@@ -195,8 +195,8 @@ TEST_F(SaverWindow, ZoomedWindowShowsTheLogicalPictureEnlarged)
             SendMessageA(window.Handle(), WM_TIMER, 1, 0);
             if (tick % 10 != 1)
                 continue;
-            test::WindowPixels shown;
-            ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+            testsupport::WindowPixels shown;
+            ASSERT_TRUE(testsupport::ReadWindowPixels(window.Handle(), shown));
             ASSERT_EQ(shown.width, width);
             ASSERT_EQ(shown.height, height);
             const std::vector<std::uint32_t> logical = ReferencePicture(logicalWidth, logicalHeight);
@@ -235,8 +235,8 @@ TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
 {
     constexpr int width = 320, height = 240;
     const int newWidth = GetParam().width, newHeight = GetParam().height;
-    StoreEventFreq("12");
-    TestWindow window(width, height, SaverProc, true);
+    testsupport::StoreEventFreq("12");
+    testsupport::TestWindow window(width, height, SaverProc, true);
     ASSERT_NE(window.Handle(), nullptr);
     for (int tick = 0; tick < 5; ++tick)
         SendMessageA(window.Handle(), WM_TIMER, 1, 0);
@@ -279,15 +279,15 @@ TEST_P(SaverWindowResize, SetsTheFieldUpAgainAtTheNewSizeAndShowsOnlyItsStars)
     // Nothing of the old field stays on the window: all black until the next tick,
     // then exactly the new field's stars.
     UpdateWindow(window.Handle());
-    test::WindowPixels shown;
-    ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+    testsupport::WindowPixels shown;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window.Handle(), shown));
     ASSERT_EQ(shown.width, newWidth);
     ASSERT_EQ(shown.height, newHeight);
     const std::vector<std::uint32_t> black(static_cast<std::size_t>(newWidth) * newHeight, 0);
     EXPECT_EQ(CountDifferences(shown, black), 0);
     for (int tick = 1; tick <= 3; ++tick) {
         SendMessageA(window.Handle(), WM_TIMER, 1, 0);
-        ASSERT_TRUE(test::ReadWindowPixels(window.Handle(), shown));
+        ASSERT_TRUE(testsupport::ReadWindowPixels(window.Handle(), shown));
         EXPECT_EQ(CountDifferences(shown, ReferencePicture(newWidth, newHeight)), 0) << "after tick " << tick;
     }
     EXPECT_NE(CountDifferences(shown, black), 0);
@@ -300,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SaverWindowResize,
 
 TEST_F(SaverWindow, SameSizeKeepsTheField)
 {
-    StoreEventFreq("4");
-    TestWindow window(300, 200, SaverProc, false);
+    testsupport::StoreEventFreq("4");
+    testsupport::TestWindow window(300, 200, SaverProc, false);
     ASSERT_NE(window.Handle(), nullptr);
     SendMessageA(window.Handle(), WM_TIMER, 1, 0);
     const std::vector<StarMotion> before = Records();

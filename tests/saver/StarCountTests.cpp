@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(StarCountProfile, SectionIsString1007) { EXPECT_EQ(ProfileSection(), "Screen Saver.Ruvelin"); }
+namespace {
+
+TEST(StarCountProfile, SectionIsString1007) { EXPECT_EQ(testsupport::ProfileSection(), "Screen Saver.Ruvelin"); }
 
 TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
 {
@@ -19,19 +21,19 @@ TEST(StarCountProfile, StoredValuesInRangeAreKeptOthersGive16)
         {"0", 16},     {"-5", 16}, {"65", 16}, {"1000", 16}, {"many", 16},
     };
     for (const auto& c : cases) {
-        StoreEventFreq(c.stored);
+        testsupport::StoreEventFreq(c.stored);
         StarCount = -99;
         ReadStarCount();
         EXPECT_EQ(StarCount, c.expected) << (c.stored ? c.stored : "(no key)");
     }
-    StoreEventFreq(nullptr);
+    testsupport::StoreEventFreq(nullptr);
 }
 
 // A count given for the run (the Linux command line's --count): the same check
 // as a stored value, in place of the profile, which keeps what it holds.
 TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
 {
-    StoreEventFreq("33");
+    testsupport::StoreEventFreq("33");
     const struct {
         std::int32_t given;
         int expected;
@@ -45,5 +47,7 @@ TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
     StarCountForRun.reset();
     ReadStarCount();
     EXPECT_EQ(StarCount, 33);
-    StoreEventFreq(nullptr);
+    testsupport::StoreEventFreq(nullptr);
 }
+
+} // namespace

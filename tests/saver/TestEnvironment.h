@@ -5,5 +5,9 @@
 // that getenv sees them.
 #pragma once
 
+namespace testsupport {
+
 void SetTestEnvironment(const char* name, const char* value);
 void UnsetTestEnvironment(const char* name);
+
+} // namespace testsupport

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+namespace testsupport {
+
 void SetTestEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
 void UnsetTestEnvironment(const char* name) { unsetenv(name); }
+
+} // namespace testsupport

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace testsupport {
+
 void SetTestEnvironment(const char* name, const char* value) { _putenv_s(name, value); }
 
 void UnsetTestEnvironment(const char* name)
@@ -11,3 +13,5 @@ void UnsetTestEnvironment(const char* name)
     // An empty value removes the variable from the runtime's environment.
     _putenv_s(name, "");
 }
+
+} // namespace testsupport

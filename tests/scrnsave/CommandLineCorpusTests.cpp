@@ -24,7 +24,7 @@ TEST(CommandLineCorpus, EveryFileReadsAsAWholeOutcome)
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(commandlineexercise::ExerciseCommandLine(input), "") << file.filename().string();
+        EXPECT_EQ(testsupport::ExerciseCommandLine(input), "") << file.filename().string();
     }
 }
 

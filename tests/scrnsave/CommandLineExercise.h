@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace commandlineexercise {
+namespace testsupport {
 
 inline bool SameLine(const CommandLine& a, const CommandLine& b) { return a.mode == b.mode && a.handle == b.handle; }
 
@@ -128,4 +128,4 @@ inline std::string ExerciseCommandLine(const std::string& input)
     return fault;
 }
 
-} // namespace commandlineexercise
+} // namespace testsupport

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         RegisterTestClasses();
-        test_saver::Reset();
+        testsupport::Reset();
         if (Preview()) {
             parent_ = CreateWindowExA(0, TestParentClass, "", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr,
                                       GetModuleHandleA(nullptr), nullptr);
@@ -87,7 +87,7 @@ protected:
     bool Closed() const
     {
         const bool gone = !IsWindow(window_);
-        EXPECT_EQ(gone, test_saver::CloseCount() > 0);
+        EXPECT_EQ(gone, testsupport::CloseCount() > 0);
         return gone;
     }
 

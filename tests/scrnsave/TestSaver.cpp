@@ -8,8 +8,8 @@ namespace {
 int closeCount = 0;
 }
 
-int test_saver::CloseCount() { return closeCount; }
-void test_saver::Reset() { closeCount = 0; }
+int testsupport::CloseCount() { return closeCount; }
+void testsupport::Reset() { closeCount = 0; }
 
 LRESULT CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

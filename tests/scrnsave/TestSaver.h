@@ -8,10 +8,10 @@
 
 #include "platform/win32.h"
 
-namespace test_saver {
+namespace testsupport {
 
 // How many WM_CLOSE messages SaverProc has seen since the last Reset.
 int CloseCount();
 void Reset();
 
-} // namespace test_saver
+} // namespace testsupport

@@ -45,11 +45,11 @@ TEST(BitmapFileCorpus, EveryFileLoadsOrIsRefusedAndDrawsCleanly)
     const std::vector<std::filesystem::path> files = testsupport::CorpusFiles(corpus);
     ASSERT_FALSE(files.empty());
 
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
     ASSERT_TRUE(directory.Ready());
     for (const auto& file : files) {
         const std::vector<std::uint8_t> bytes = ReadAll(file);
-        EXPECT_TRUE(LoadAndDrawSheet(bytes.data(), bytes.size())) << file.filename().string();
+        EXPECT_TRUE(testsupport::LoadAndDrawSheet(bytes.data(), bytes.size())) << file.filename().string();
     }
 }
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace testsupport {
+
 // Writes `size` bytes as the file SPPAT_R0 in the current directory. False
 // when the file could not be written.
 inline bool WriteSheetFile(const std::uint8_t* data, std::size_t size)
@@ -78,3 +80,5 @@ inline bool LoadAndDrawSheet(const std::uint8_t* data, std::size_t size)
     }
     return restored && colourSum <= 256u * 3 * 255;
 }
+
+} // namespace testsupport

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-namespace bitmapfile {
+namespace testsupport {
 
 enum class Header { Info, Core, V5, Odd };
 
@@ -186,4 +186,4 @@ private:
     std::filesystem::path path;
 };
 
-} // namespace bitmapfile
+} // namespace testsupport

@@ -17,9 +17,9 @@
 
 namespace {
 
-using bitmapfile::BuildFile;
-using bitmapfile::FileShape;
-using bitmapfile::Header;
+using testsupport::BuildFile;
+using testsupport::FileShape;
+using testsupport::Header;
 
 struct FileCase {
     const char* name;
@@ -160,25 +160,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(directory.Ready());
-        bitmapfile::WriteFile("probe", {});
+        testsupport::WriteFile("probe", {});
         builtIn = BuiltInDib("SPPAT_R0");
         ASSERT_NE(builtIn, nullptr) << "the program's SPPAT_R0 resource is missing";
     }
 
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
     const BYTE* builtIn = nullptr;
 };
 
 TEST_P(BitmapFileLoad, GivesTheFilesPictureOrNothing)
 {
     const FileCase& c = GetParam();
-    bitmapfile::WriteFile("SPPAT_R0", BuildFile(c.shape));
+    testsupport::WriteFile("SPPAT_R0", BuildFile(c.shape));
 
-    const HFILE handleBefore = bitmapfile::NextFileHandle();
+    const HFILE handleBefore = testsupport::NextFileHandle();
     ASSERT_NE(handleBefore, HFILE_ERROR);
     DibSurface sheet;
     sheet.Load("SPPAT_R0");
-    EXPECT_EQ(bitmapfile::NextFileHandle(), handleBefore) << "the file was left open";
+    EXPECT_EQ(testsupport::NextFileHandle(), handleBefore) << "the file was left open";
 
     // The file takes the resource's place whether or not it can be read.
     EXPECT_NE(sheet.block, builtIn);
@@ -206,13 +206,13 @@ TEST_P(BitmapFileLoad, GivesTheFilesPictureOrNothing)
 
     const RGBQUAD* table = sheet.ColorTable();
     for (int i = 0; i < DibColorCount; ++i) {
-        const RGBQUAD expected = i < c.fileColours ? bitmapfile::ColourPattern(i) : RGBQUAD{0, 0, 0, 0};
+        const RGBQUAD expected = i < c.fileColours ? testsupport::ColourPattern(i) : RGBQUAD{0, 0, 0, 0};
         ASSERT_EQ(std::memcmp(&table[i], &expected, sizeof expected), 0) << "colour entry " << i;
     }
     for (std::int32_t y = 0; y < c.height; ++y) {
         for (std::int32_t x = 0; x < c.width; ++x) {
-            const bool inFile = c.pixelBytes < 0 || bitmapfile::StreamIndex(c.shape, x, y) < c.pixelBytes;
-            const BYTE expected = inFile ? bitmapfile::PixelPattern(x, y) : 0;
+            const bool inFile = c.pixelBytes < 0 || testsupport::StreamIndex(c.shape, x, y) < c.pixelBytes;
+            const BYTE expected = inFile ? testsupport::PixelPattern(x, y) : 0;
             ASSERT_EQ(*sheet.PixelAt(x, y), expected) << "pixel (" << x << ", " << y << ")";
         }
     }
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(BitmapFiles, BitmapFileLoad, ::testing::ValuesIn(FileCa
 class BitmapFileWorld : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(directory.Ready()); }
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
 };
 
 TEST_F(BitmapFileWorld, WithoutAFileTheResourceIsUsedInPlace)
@@ -243,7 +243,7 @@ TEST_F(BitmapFileWorld, AnUnreadableSheetZeroLeavesTheCanvasTheBuiltInColours)
     FileShape deep;
     deep.bitCount = 24;
     deep.colours = 0;
-    bitmapfile::WriteFile("SPPAT_R0", BuildFile(deep));
+    testsupport::WriteFile("SPPAT_R0", BuildFile(deep));
     const BYTE* builtIn = BuiltInDib("SPPAT_R0");
     ASSERT_NE(builtIn, nullptr);
 
@@ -270,7 +270,7 @@ TEST_F(BitmapFileWorld, AReplacementSheetOneIsDrawnFromTheFile)
     shape.height = 64;
     std::vector<BYTE> bytes = BuildFile(shape);
     std::memset(bytes.data() + bytes.size() - 64 * 64, 20, 64 * 64);
-    bitmapfile::WriteFile("SPPAT_R1", bytes);
+    testsupport::WriteFile("SPPAT_R1", bytes);
 
     SpriteWorld world;
     world.Create(1, 48, 3, 128, 128);

@@ -64,7 +64,7 @@ protected:
         return true;
     }
 
-    TestWindow window{CanvasWidth, CanvasHeight, nullptr, false};
+    testsupport::TestWindow window{CanvasWidth, CanvasHeight, nullptr, false};
     SpriteWorld world;
 };
 

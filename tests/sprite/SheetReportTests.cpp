@@ -24,9 +24,9 @@
 
 namespace {
 
-using bitmapfile::BuildFile;
-using bitmapfile::FileShape;
-using bitmapfile::Header;
+using testsupport::BuildFile;
+using testsupport::FileShape;
+using testsupport::Header;
 
 // Puts something named SPPAT_R0 in the current directory.
 using Maker = std::function<void()>;
@@ -36,7 +36,7 @@ Maker Bitmap(void (*change)(FileShape&))
     return [change] {
         FileShape shape;
         change(shape);
-        bitmapfile::WriteFile("SPPAT_R0", BuildFile(shape));
+        testsupport::WriteFile("SPPAT_R0", BuildFile(shape));
     };
 }
 
@@ -65,7 +65,7 @@ const ReasonCase ReasonCases[] = {
      "compressed bitmaps are not read"},
     {"Text",
      [] {
-         bitmapfile::WriteFile("SPPAT_R0", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p', '\n'});
+         testsupport::WriteFile("SPPAT_R0", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p', '\n'});
      },
      DibFileProblem::TooShort, "too short for a bitmap file"},
     {"BMFewerThan54Bytes", Bitmap([](FileShape& s) { s.keep = 53; }), DibFileProblem::TooShort,
@@ -88,7 +88,7 @@ const ReasonCase ReasonCases[] = {
          FileShape shape;
          shape.width = 64;
          shape.height = 33554431;
-         bitmapfile::WriteFile("SPPAT_R0", BuildFile(shape));
+         testsupport::WriteFile("SPPAT_R0", BuildFile(shape));
          std::filesystem::resize_file("SPPAT_R0", 0x7FFFFFFF);
      },
      DibFileProblem::LargerThanSheet, "the bitmap is larger than any sheet (64 x 2048 pixels)"},
@@ -114,7 +114,7 @@ protected:
         builtIn = BuiltInDib("SPPAT_R0");
         ASSERT_NE(builtIn, nullptr);
     }
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
     const BYTE* builtIn = nullptr;
 };
 
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SheetReport, ::testing::ValuesIn(ReasonCases),
 
 TEST(SheetReportWithoutFile, NothingFoundSaysNothing)
 {
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
     ASSERT_TRUE(directory.Ready());
     DibSurface sheet;
     sheet.Load("SPPAT_R0");
@@ -170,16 +170,16 @@ TEST(SheetReportStars, EachSheetNamesItsStars)
 // for sheets that load or have no file; without a sink it says nothing.
 TEST(SheetReportWorld, BuildingTheWorldWritesOneLinePerUnusableSheet)
 {
-    bitmapfile::PrivateDirectory directory;
+    testsupport::PrivateDirectory directory;
     ASSERT_TRUE(directory.Ready());
     FileShape deep;
     deep.bitCount = 24;
     deep.colours = 0;
-    bitmapfile::WriteFile("SPPAT_R1", BuildFile(deep));
+    testsupport::WriteFile("SPPAT_R1", BuildFile(deep));
     FileShape good;
     good.width = 64;
     good.height = 64;
-    bitmapfile::WriteFile("SPPAT_R2", BuildFile(good));
+    testsupport::WriteFile("SPPAT_R2", BuildFile(good));
 
     static std::string written;
     written.clear();

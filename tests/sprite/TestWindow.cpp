@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "sprite/TestWindow.h"
 
+namespace testsupport {
 namespace {
 int classNumber = 0;
 }
@@ -37,3 +38,5 @@ void TestWindow::Destroy()
         }
     }
 }
+
+} // namespace testsupport

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace testsupport {
+
 class TestWindow {
 public:
     // A popup window of that client size at the screen's top-left corner, whose
@@ -28,3 +30,5 @@ private:
     HWND window = nullptr;
     std::string className;
 };
+
+} // namespace testsupport

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace test {
+namespace testsupport {
 namespace {
 
 MessageSequence* current = nullptr;
@@ -64,7 +64,7 @@ bool SameRect(const RECT& a, const RECT& b)
 ExpectedMessage ExpectedMessage::WParam(WPARAM value) const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kWParam;
+    copy.flags |= WParamFlag;
     copy.wParam = value;
     return copy;
 }
@@ -72,7 +72,7 @@ ExpectedMessage ExpectedMessage::WParam(WPARAM value) const
 ExpectedMessage ExpectedMessage::LParam(LPARAM value) const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kLParam;
+    copy.flags |= LParamFlag;
     copy.lParam = value;
     return copy;
 }
@@ -80,7 +80,7 @@ ExpectedMessage ExpectedMessage::LParam(LPARAM value) const
 ExpectedMessage ExpectedMessage::WParamWindow(const char* name) const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kWParam;
+    copy.flags |= WParamFlag;
     copy.wParamWindow = name;
     return copy;
 }
@@ -88,7 +88,7 @@ ExpectedMessage ExpectedMessage::WParamWindow(const char* name) const
 ExpectedMessage ExpectedMessage::LParamWindow(const char* name) const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kLParam;
+    copy.flags |= LParamFlag;
     copy.lParamWindow = name;
     return copy;
 }
@@ -96,7 +96,7 @@ ExpectedMessage ExpectedMessage::LParamWindow(const char* name) const
 ExpectedMessage ExpectedMessage::Paint(RECT rect) const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kPaint;
+    copy.flags |= PaintFlag;
     copy.paint = rect;
     return copy;
 }
@@ -104,7 +104,7 @@ ExpectedMessage ExpectedMessage::Paint(RECT rect) const
 ExpectedMessage ExpectedMessage::Optional() const
 {
     ExpectedMessage copy = *this;
-    copy.flags |= kOptional;
+    copy.flags |= OptionalFlag;
     return copy;
 }
 
@@ -201,17 +201,17 @@ enum class Fit { Same, Differs, Other };
 std::string DescribeExpected(const ExpectedMessage& expected)
 {
     std::string text = std::string(expected.window ? expected.window : "*") + " " + MessageName(expected.message);
-    if (expected.flags & ExpectedMessage::kWParam)
+    if (expected.flags & ExpectedMessage::WParamFlag)
         text +=
             " wParam=" + (expected.wParamWindow ? std::string(*expected.wParamWindow ? expected.wParamWindow : "null")
                                                 : Hex(expected.wParam));
-    if (expected.flags & ExpectedMessage::kLParam)
+    if (expected.flags & ExpectedMessage::LParamFlag)
         text +=
             " lParam=" + (expected.lParamWindow ? std::string(*expected.lParamWindow ? expected.lParamWindow : "null")
                                                 : Hex(static_cast<unsigned long long>(expected.lParam)));
-    if (expected.flags & ExpectedMessage::kPaint)
+    if (expected.flags & ExpectedMessage::PaintFlag)
         text += " rcPaint=" + RectText(expected.paint);
-    if (expected.flags & ExpectedMessage::kOptional)
+    if (expected.flags & ExpectedMessage::OptionalFlag)
         text += " (optional)";
     return text;
 }
@@ -241,7 +241,7 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
     auto handleOf = [this](const char* name) { return *name ? Window(name) : nullptr; };
     auto ignored = [&](const RecordedMessage& message) {
         for (const ExpectedMessage& entry : table) {
-            if ((entry.flags & ExpectedMessage::kIgnore) && entry.message == message.message &&
+            if ((entry.flags & ExpectedMessage::IgnoreFlag) && entry.message == message.message &&
                 (!entry.window || Window(entry.window) == message.window))
                 return true;
         }
@@ -249,7 +249,7 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
     };
     std::vector<const ExpectedMessage*> expected;
     for (const ExpectedMessage& entry : table)
-        if (!(entry.flags & ExpectedMessage::kIgnore))
+        if (!(entry.flags & ExpectedMessage::IgnoreFlag))
             expected.push_back(&entry);
     std::vector<const RecordedMessage*> recorded;
     for (const RecordedMessage& message : recorded_)
@@ -259,17 +259,17 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
     auto fit = [&](const ExpectedMessage& want, const RecordedMessage& got) {
         if (want.message != got.message || (want.window && Window(want.window) != got.window))
             return Fit::Other;
-        if (want.flags & ExpectedMessage::kWParam) {
+        if (want.flags & ExpectedMessage::WParamFlag) {
             WPARAM value = want.wParamWindow ? reinterpret_cast<WPARAM>(handleOf(want.wParamWindow)) : want.wParam;
             if (value != got.wParam)
                 return Fit::Differs;
         }
-        if (want.flags & ExpectedMessage::kLParam) {
+        if (want.flags & ExpectedMessage::LParamFlag) {
             LPARAM value = want.lParamWindow ? reinterpret_cast<LPARAM>(handleOf(want.lParamWindow)) : want.lParam;
             if (value != got.lParam)
                 return Fit::Differs;
         }
-        if ((want.flags & ExpectedMessage::kPaint) && !SameRect(want.paint, got.paint))
+        if ((want.flags & ExpectedMessage::PaintFlag) && !SameRect(want.paint, got.paint))
             return Fit::Differs;
         return Fit::Same;
     };
@@ -284,7 +284,7 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
                 continue;
             int best = 1 << 30;
             if (i < n)
-                best = std::min(best, cost[i + 1][j] + ((expected[i]->flags & ExpectedMessage::kOptional) ? 0 : 2));
+                best = std::min(best, cost[i + 1][j] + ((expected[i]->flags & ExpectedMessage::OptionalFlag) ? 0 : 2));
             if (j < m)
                 best = std::min(best, cost[i][j + 1] + 2);
             if (i < n && j < m) {
@@ -313,8 +313,8 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
                 continue;
             }
         }
-        if (i < n && cost[i][j] == cost[i + 1][j] + ((expected[i]->flags & ExpectedMessage::kOptional) ? 0 : 2)) {
-            if (!(expected[i]->flags & ExpectedMessage::kOptional))
+        if (i < n && cost[i][j] == cost[i + 1][j] + ((expected[i]->flags & ExpectedMessage::OptionalFlag) ? 0 : 2)) {
+            if (!(expected[i]->flags & ExpectedMessage::OptionalFlag))
                 diff += "  - " + DescribeExpected(*expected[i]) + "\n";
             ++i;
             continue;
@@ -325,4 +325,4 @@ std::string MessageSequence::Compare(const std::vector<ExpectedMessage>& table) 
     return diff;
 }
 
-} // namespace test
+} // namespace testsupport

@@ -11,13 +11,13 @@
 // Windows are named with Name() so that tables and diffs speak of "top" and
 // "child" instead of handles.
 //
-//     test::MessageSequence sequence;
+//     testsupport::MessageSequence sequence;
 //     sequence.Name(window, "top");
 //     ShowWindow(window, SW_HIDE);
 //     std::string diff = sequence.Compare({
-//         test::Message("top", WM_SHOWWINDOW).WParam(FALSE),
-//         test::Message("top", WM_ACTIVATEAPP).Optional(),
-//         test::Ignored(WM_NCACTIVATE),
+//         testsupport::Message("top", WM_SHOWWINDOW).WParam(FALSE),
+//         testsupport::Message("top", WM_ACTIVATEAPP).Optional(),
+//         testsupport::Ignored(WM_NCACTIVATE),
 //     });
 //     EXPECT_TRUE(diff.empty()) << diff;
 #pragma once
@@ -27,17 +27,18 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace testsupport {
 
 // One expected message. By default only the window and the message are
-// compared; each With... adds one more thing to compare.
+// compared; each of WParam, LParam, WParamWindow, LParamWindow, Paint and
+// Optional adds one more thing to compare or allow.
 struct ExpectedMessage {
     enum Flag : unsigned {
-        kWParam = 1u << 0,   // compare wParam (a value or a named window's handle)
-        kLParam = 1u << 1,   // compare lParam (a value or a named window's handle)
-        kPaint = 1u << 2,    // compare the rcPaint of a WM_PAINT
-        kOptional = 1u << 3, // may be missing
-        kIgnore = 1u << 4,   // drop every such message (of this window, or of all when window is null)
+        WParamFlag = 1u << 0,   // compare wParam (a value or a named window's handle)
+        LParamFlag = 1u << 1,   // compare lParam (a value or a named window's handle)
+        PaintFlag = 1u << 2,    // compare the rcPaint of a WM_PAINT
+        OptionalFlag = 1u << 3, // may be missing
+        IgnoreFlag = 1u << 4,   // drop every such message (of this window, or of all when window is null)
     };
 
     const char* window = nullptr; // a name given to MessageSequence::Name; null: any window
@@ -71,7 +72,7 @@ inline ExpectedMessage Message(const char* window, UINT message)
 inline ExpectedMessage Ignored(UINT message, const char* window = nullptr)
 {
     ExpectedMessage expected = Message(window, message);
-    expected.flags = ExpectedMessage::kIgnore;
+    expected.flags = ExpectedMessage::IgnoreFlag;
     return expected;
 }
 
@@ -122,4 +123,4 @@ private:
 // The message's name ("WM_PAINT"), or its number in hex.
 std::string MessageName(UINT message);
 
-} // namespace test
+} // namespace testsupport

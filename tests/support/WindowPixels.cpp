@@ -4,7 +4,7 @@
 
 #ifdef _WIN32
 
-namespace test {
+namespace testsupport {
 
 bool ReadWindowPixels(HWND window, WindowPixels& result)
 {
@@ -47,19 +47,19 @@ bool ReadWindowPixels(HWND window, WindowPixels& result)
     return ok;
 }
 
-} // namespace test
+} // namespace testsupport
 
 #else
 
 #include "platform/user/WindowInternal.h"
 
-namespace test {
+namespace testsupport {
 
 bool ReadWindowPixels(HWND window, WindowPixels& result)
 {
     return platform::ReadWindowPixels(window, result.pixels, result.width, result.height);
 }
 
-} // namespace test
+} // namespace testsupport
 
 #endif

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace test {
+namespace testsupport {
 
 struct WindowPixels {
     int width = 0;
@@ -24,4 +24,4 @@ struct WindowPixels {
 // False when the window cannot be read.
 bool ReadWindowPixels(HWND window, WindowPixels& result);
 
-} // namespace test
+} // namespace testsupport

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace windowtest {
+namespace testsupport {
 
 // Registers a class the first time a test asks for it; later calls do nothing.
 inline bool RegisterOnce(const char* name, WNDPROC procedure, HBRUSH background = nullptr)
@@ -61,4 +61,4 @@ template <typename Done> bool PumpUntil(Done done, UINT guardMs = 5000)
     return result;
 }
 
-} // namespace windowtest
+} // namespace testsupport

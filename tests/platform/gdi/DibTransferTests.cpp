@@ -90,20 +90,20 @@ class StretchDIBitsTest : public ::testing::TestWithParam<Copy> {
 protected:
     static void SetUpTestSuite()
     {
-        if (!windowtest::RegisterOnce("StretchTestWindow", StretchProc,
-                                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
+        if (!testsupport::RegisterOnce("StretchTestWindow", StretchProc,
+                                       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
             return;
         window = CreateWindowExA(0, "StretchTestWindow", "stretch", WS_POPUP | WS_VISIBLE, 0, 0, WindowWidth,
                                  WindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         UpdateWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     static void TearDownTestSuite()
     {
         if (window)
             DestroyWindow(window);
         window = nullptr;
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     void SetUp() override { ASSERT_NE(window, nullptr); }
     static HWND window;
@@ -125,8 +125,8 @@ TEST_P(StretchDIBitsTest, CopiesTheSourceRectangleToTheSamePlace)
     // The number of the DIB's scan lines when the source meets the DIB, else 0.
     EXPECT_EQ(lines, copy.drawsAnything ? DibHeight : 0);
 
-    test::WindowPixels pixels;
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    testsupport::WindowPixels pixels;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     ASSERT_EQ(pixels.width, WindowWidth);
     ASSERT_EQ(pixels.height, WindowHeight);
     int wrong = 0;
@@ -176,8 +176,8 @@ TEST_F(StretchDIBitsTest, ColoursComeFromTheColourTable)
     dib.info.colours[1] = RGBQUAD{0x01, 0xFE, 0x80, 0};
     StretchDIBits(dc, 1, 0, 1, 1, 0, 0, 1, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
     ReleaseDC(window, dc);
-    test::WindowPixels pixels;
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    testsupport::WindowPixels pixels;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     EXPECT_EQ(pixels.At(0, 0), 0x102030u);
     EXPECT_EQ(pixels.At(1, 0), 0x80FE01u);
 }
@@ -191,7 +191,7 @@ TEST_F(StretchDIBitsTest, FillRectClipsAnyRectangleToTheWindow)
     HWND child = CreateWindowExA(0, "StretchTestWindow", "child", WS_CHILD | WS_VISIBLE, 7, 5, ChildWidth, ChildHeight,
                                  window, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(child, nullptr);
-    windowtest::DrainMessages();
+    testsupport::DrainMessages();
     struct Fill {
         RECT rect;
         RECT inWindow; // empty when nothing is filled
@@ -212,8 +212,8 @@ TEST_F(StretchDIBitsTest, FillRectClipsAnyRectangleToTheWindow)
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         FillRect(dc, &fill.rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         ReleaseDC(child, dc);
-        test::WindowPixels pixels;
-        ASSERT_TRUE(test::ReadWindowPixels(child, pixels));
+        testsupport::WindowPixels pixels;
+        ASSERT_TRUE(testsupport::ReadWindowPixels(child, pixels));
         ASSERT_EQ(pixels.width, ChildWidth);
         int wrong = 0;
         for (int y = 0; y < ChildHeight; ++y) {
@@ -228,7 +228,7 @@ TEST_F(StretchDIBitsTest, FillRectClipsAnyRectangleToTheWindow)
                             << ", " << fill.rect.bottom << ")";
     }
     DestroyWindow(child);
-    windowtest::DrainMessages();
+    testsupport::DrainMessages();
 }
 
 } // namespace

@@ -32,18 +32,18 @@ class WindowUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("WindowUpdatePlain", UpdateProc));
+        ASSERT_TRUE(testsupport::RegisterOnce("WindowUpdatePlain", UpdateProc));
         window = CreateWindowExA(0, "WindowUpdatePlain", "updates", WS_POPUP | WS_VISIBLE, 0, 0, windowWidth,
                                  windowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         UpdateWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     void TearDown() override
     {
         if (window)
             DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     platform::host::SurfaceUpdates Updates() const { return platform::host::UpdatesOf(platform::HostWindowOf(window)); }
     HWND window = nullptr;
@@ -72,8 +72,8 @@ TEST_P(WindowUpdateCases, ReleaseDCShowsEverythingDrawnInOneUpdate)
     EXPECT_EQ(after.updates - before.updates, drawCase.rectanglesShown ? 1u : 0u);
     EXPECT_EQ(after.rectangles - before.rectangles, drawCase.rectanglesShown);
 
-    test::WindowPixels pixels;
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    testsupport::WindowPixels pixels;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     for (const RECT& rect : drawCase.rects) {
         for (LONG y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, windowHeight); ++y)
             for (LONG x = std::max<LONG>(rect.left, 0); x < std::min<LONG>(rect.right, windowWidth); ++x)
@@ -116,7 +116,7 @@ TEST_F(WindowUpdateTest, DrawingStillPendingIsShownBeforeTheLoopWaits)
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     bool fired = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-    ASSERT_TRUE(windowtest::PumpUntil([&] { return fired || Updates().updates != before.updates; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return fired || Updates().updates != before.updates; }));
     KillTimer(nullptr, timer);
     EXPECT_EQ(Updates().updates - before.updates, 1u);
     EXPECT_EQ(Updates().rectangles - before.rectangles, 1u);
@@ -130,7 +130,7 @@ TEST_F(WindowUpdateTest, ADeviceContextOfAChildShowsOnItsParentsSurface)
     HWND child = CreateWindowExA(0, "WindowUpdatePlain", "child", WS_CHILD | WS_VISIBLE, 10, 8, 12, 10, window, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(child, nullptr);
-    windowtest::DrainMessages();
+    testsupport::DrainMessages();
     const platform::host::SurfaceUpdates before = Updates();
     HDC dc = GetDC(child);
     const RECT rect{0, 0, 40, 40};
@@ -138,8 +138,8 @@ TEST_F(WindowUpdateTest, ADeviceContextOfAChildShowsOnItsParentsSurface)
     ReleaseDC(child, dc);
     EXPECT_EQ(Updates().updates - before.updates, 1u);
     EXPECT_EQ(Updates().rectangles - before.rectangles, 1u);
-    test::WindowPixels pixels;
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    testsupport::WindowPixels pixels;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     EXPECT_EQ(pixels.At(10, 8), 0xFFFFFFu);
     EXPECT_EQ(pixels.At(21, 17), 0xFFFFFFu);
     EXPECT_NE(pixels.At(22, 18), 0xFFFFFFu);

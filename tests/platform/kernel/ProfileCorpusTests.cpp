@@ -23,15 +23,15 @@ TEST(ProfileCorpus, EveryFileReadsAndTakesWrites)
 
 #ifdef _WIN32
     // Windows rewrites the file in its own layout: only reads and read-back count.
-    const auto checks = profileexercise::Checks::ReadBack;
+    const auto checks = testsupport::Checks::ReadBack;
 #else
-    const auto checks = profileexercise::Checks::Layout;
+    const auto checks = testsupport::Checks::Layout;
 #endif
     for (const auto& file : files) {
         testsupport::TemporaryDirectory directory;
         ASSERT_FALSE(directory.Path().empty());
         const std::string input = testsupport::ReadBytes(file.string());
-        EXPECT_EQ(profileexercise::ExerciseProfile(directory.Path().string(), input, checks), "")
+        EXPECT_EQ(testsupport::ExerciseProfile(directory.Path().string(), input, checks), "")
             << file.filename().string();
     }
 }

@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-namespace profileexercise {
+namespace testsupport {
 
 enum class Checks {
     // Our layer: every write edits the file's bytes in place, and nothing else.
@@ -422,4 +422,4 @@ inline std::string ExerciseProfile(const std::string& directory, const std::stri
     return detail::Exercise(directory, input, checks).Run();
 }
 
-} // namespace profileexercise
+} // namespace testsupport

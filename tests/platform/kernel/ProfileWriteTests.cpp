@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -127,5 +130,64 @@ TEST(ProfileBareNameWriteTest, BareNameIsWrittenToTheProfileDirectory)
     EXPECT_EQ(testsupport::ReadBytes(file), "[Screen Saver.Ruvelin]\r\nEVENT_FREQ=12\r\n");
     std::filesystem::remove(file);
 }
+
+#ifndef _WIN32
+// A write through a symbolic link edits the file at its end, in that file's
+// folder, and the link stays a link.
+struct LinkCase {
+    const char* name;
+    const char* file;   // the file, inside the scratch folder
+    const char* target; // what the link "link.ini" holds; "@" stands for the scratch folder
+    const char* middle; // when set, "link.ini" names this link, which holds `target`
+};
+
+const LinkCase LinkCases[] = {
+    {"Beside", "real.ini", "real.ini", nullptr},
+    {"IntoASubfolder", "sub/real.ini", "sub/real.ini", nullptr},
+    {"Absolute", "sub/real.ini", "@/sub/real.ini", nullptr},
+    {"ThroughUpAndDown", "sub/real.ini", "sub/../sub/./real.ini", nullptr},
+    {"ThroughASecondLink", "sub/real.ini", "sub/real.ini", "middle.ini"},
+};
+
+class ProfileWriteThroughLink : public ::testing::TestWithParam<LinkCase> {
+protected:
+    testsupport::TemporaryDirectory directory_;
+};
+
+TEST_P(ProfileWriteThroughLink, EditsTheLinkedFileAndKeepsTheLink)
+{
+    const LinkCase& c = GetParam();
+    const std::filesystem::path root = directory_.Path();
+    std::filesystem::create_directory(root / "sub");
+    const std::filesystem::path file = root / c.file;
+    testsupport::WriteBytes(file, "[A]\r\nx=1\r\n");
+    std::string target = c.target;
+    if (target[0] == '@')
+        target = root.string() + target.substr(1);
+    const std::filesystem::path link = root / "link.ini";
+    if (c.middle) {
+        ASSERT_EQ(::symlink(target.c_str(), (root / c.middle).c_str()), 0);
+        ASSERT_EQ(::symlink(c.middle, link.c_str()), 0);
+    } else {
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    }
+
+    EXPECT_NE(WritePrivateProfileStringA("A", "x", "2", link.c_str()), FALSE);
+    EXPECT_EQ(testsupport::ReadBytes(file), "[A]\r\nx=2\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    if (c.middle) {
+        EXPECT_TRUE(std::filesystem::is_symlink(root / c.middle));
+    }
+    EXPECT_EQ(GetPrivateProfileIntA("A", "x", 0, link.c_str()), 2u);
+    // No temporary file is left in the file's folder.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        entries += entry.path().filename().string()[0] == '.';
+    EXPECT_EQ(entries, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileWriteThroughLink, ::testing::ValuesIn(LinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace

@@ -32,18 +32,18 @@ class MessageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("MessageTestWindow", MessageProc));
+        ASSERT_TRUE(testsupport::RegisterOnce("MessageTestWindow", MessageProc));
         window = CreateWindowExA(0, "MessageTestWindow", "messages", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
         received.clear();
     }
     void TearDown() override
     {
         if (window)
             DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     HWND window = nullptr;
 };

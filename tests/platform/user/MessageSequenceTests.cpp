@@ -20,13 +20,13 @@
 
 namespace {
 
-using test::Ignored;
-using test::Message;
+using testsupport::Ignored;
+using testsupport::Message;
 
 // The windows of one sequence, made of the recording class and named.
 class Scene {
 public:
-    explicit Scene(test::MessageSequence& sequence) : sequence_(sequence) { }
+    explicit Scene(testsupport::MessageSequence& sequence) : sequence_(sequence) { }
     ~Scene()
     {
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
@@ -37,7 +37,7 @@ public:
 
     HWND Make(const char* name, DWORD style, RECT rect, const char* parent = nullptr)
     {
-        HWND window = CreateWindowExA(0, test::MessageSequence::ClassName(), name, style, rect.left, rect.top,
+        HWND window = CreateWindowExA(0, testsupport::MessageSequence::ClassName(), name, style, rect.left, rect.top,
                                       rect.right - rect.left, rect.bottom - rect.top,
                                       parent ? (*this)[parent] : nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (window) {
@@ -74,22 +74,22 @@ public:
     }
 
 private:
-    test::MessageSequence& sequence_;
+    testsupport::MessageSequence& sequence_;
     std::vector<HWND> made_;
 };
 
-constexpr DWORD kTop = WS_POPUP;
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr RECT kTopRect{40, 30, 240, 180};
-constexpr RECT kChildA{10, 10, 60, 40};
-constexpr RECT kChildB{100, 10, 150, 40};
+constexpr DWORD Top = WS_POPUP;
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+constexpr RECT TopRect{40, 30, 240, 180};
+constexpr RECT ChildA{10, 10, 60, 40};
+constexpr RECT ChildB{100, 10, 150, 40};
 
 // A shown, active top-level window "top" with the children "a" and "b", "a" focused.
 void ActiveWithChildren(Scene& scene)
 {
-    scene.Make("top", kTop | WS_VISIBLE, kTopRect);
-    scene.Make("a", kChild, kChildA, "top");
-    scene.Make("b", kChild, kChildB, "top");
+    scene.Make("top", Top | WS_VISIBLE, TopRect);
+    scene.Make("a", Child, ChildA, "top");
+    scene.Make("b", Child, ChildB, "top");
     SetForegroundWindow(scene["top"]);
     SetFocus(scene["a"]);
 }
@@ -111,14 +111,14 @@ struct SequenceCase {
     const char* name;
     void (*arrange)(Scene&);
     void (*act)(Scene&);
-    std::vector<test::ExpectedMessage> expected;
+    std::vector<testsupport::ExpectedMessage> expected;
 };
 
-const SequenceCase kSequences[] = {
+const SequenceCase Sequences[] = {
     {"ShowWindowShowsAHiddenWindow",
      [](Scene& scene) {
-         scene.Make("top", kTop, kTopRect);
-         scene.Make("a", kChild, kChildA, "top");
+         scene.Make("top", Top, TopRect);
+         scene.Make("a", Child, ChildA, "top");
      },
      [](Scene& scene) {
          ShowWindow(scene["top"], SW_SHOW);
@@ -180,8 +180,8 @@ const SequenceCase kSequences[] = {
      }},
     {"ShowWindowShowNoActivate",
      [](Scene& scene) {
-         scene.Make("top", kTop, kTopRect);
-         scene.Make("a", kChild, kChildA, "top");
+         scene.Make("top", Top, TopRect);
+         scene.Make("a", Child, ChildA, "top");
      },
      [](Scene& scene) {
          ShowWindow(scene["top"], SW_SHOWNOACTIVATE);
@@ -196,8 +196,8 @@ const SequenceCase kSequences[] = {
      }},
     {"HostFocusOnAWindowShownWithoutActivation",
      [](Scene& scene) {
-         scene.Make("top", kTop, kTopRect);
-         scene.Make("a", kChild, kChildA, "top");
+         scene.Make("top", Top, TopRect);
+         scene.Make("a", Child, ChildA, "top");
      },
      [](Scene& scene) {
          ShowWindow(scene["top"], SW_SHOWNOACTIVATE);
@@ -212,7 +212,7 @@ const SequenceCase kSequences[] = {
      }},
     {"HostFocusOnAWindowThatLostTheActivation",
      [](Scene& scene) {
-         scene.Make("second", kTop | WS_VISIBLE, {300, 200, 400, 300});
+         scene.Make("second", Top | WS_VISIBLE, {300, 200, 400, 300});
          ActiveWithChildren(scene);
          SetForegroundWindow(scene["second"]);
      },
@@ -221,7 +221,7 @@ const SequenceCase kSequences[] = {
     {"ShowWindowShowsAHiddenChild",
      [](Scene& scene) {
          ActiveWithChildren(scene);
-         scene.Make("c", WS_CHILD, kChildA, "top");
+         scene.Make("c", WS_CHILD, ChildA, "top");
      },
      [](Scene& scene) {
          ShowWindow(scene["c"], SW_SHOW);
@@ -261,7 +261,7 @@ const SequenceCase kSequences[] = {
      }},
     {"SetForegroundWindowSwitchesTopLevelWindows",
      [](Scene& scene) {
-         scene.Make("second", kTop | WS_VISIBLE, {300, 200, 400, 300});
+         scene.Make("second", Top | WS_VISIBLE, {300, 200, 400, 300});
          ActiveWithChildren(scene);
      },
      [](Scene& scene) { SetForegroundWindow(scene["second"]); },
@@ -275,9 +275,9 @@ const SequenceCase kSequences[] = {
      }},
     {"DestroyWindowOfAnOwnedActiveWindow",
      [](Scene& scene) {
-         scene.Make("owner", kTop | WS_VISIBLE, kTopRect);
-         HWND owned = CreateWindowExA(0, test::MessageSequence::ClassName(), "owned", kTop | WS_VISIBLE, 60, 60, 100,
-                                      80, scene["owner"], nullptr, GetModuleHandleA(nullptr), nullptr);
+         scene.Make("owner", Top | WS_VISIBLE, TopRect);
+         HWND owned = CreateWindowExA(0, testsupport::MessageSequence::ClassName(), "owned", Top | WS_VISIBLE, 60, 60,
+                                      100, 80, scene["owner"], nullptr, GetModuleHandleA(nullptr), nullptr);
          scene.Adopt(owned, "owned");
          SetForegroundWindow(owned);
          SetFocus(owned);
@@ -366,7 +366,7 @@ class MessageSequenceTest : public ::testing::TestWithParam<SequenceCase> { };
 TEST_P(MessageSequenceTest, Matches)
 {
     const SequenceCase& row = GetParam();
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     {
         Scene scene(sequence);
         row.arrange(scene);
@@ -378,7 +378,7 @@ TEST_P(MessageSequenceTest, Matches)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::ValuesIn(kSequences),
+INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::ValuesIn(Sequences),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceTest, ::testing::Values
 // does on Windows. Only the layer has such a host event to feed.
 TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
 {
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     Scene scene(sequence);
     ActiveWithChildren(scene);
     Scene::Settle();
@@ -416,11 +416,11 @@ TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
 // sent by hand to "w" (WM_USER is outside the recorded set).
 struct ComparisonCase {
     const char* name;
-    std::vector<test::ExpectedMessage> expected;
+    std::vector<testsupport::ExpectedMessage> expected;
     const char* reported; // a line of the diff, or null when the sequence matches
 };
 
-const ComparisonCase kComparisons[] = {
+const ComparisonCase Comparisons[] = {
     {"TheSame",
      {Message("w", WM_MOVE).LParam(MAKELPARAM(1, 2)), Message("w", WM_SIZE).LParam(MAKELPARAM(3, 4)),
       Message("w", WM_ENABLE).WParam(TRUE)},
@@ -454,10 +454,10 @@ class MessageSequenceComparison : public ::testing::TestWithParam<ComparisonCase
 TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
 {
     const ComparisonCase& row = GetParam();
-    test::MessageSequence sequence;
+    testsupport::MessageSequence sequence;
     Scene scene(sequence);
-    HWND w = scene.Make("w", kTop, {0, 0, 10, 10});
-    scene.Make("v", kTop, {0, 0, 10, 10});
+    HWND w = scene.Make("w", Top, {0, 0, 10, 10});
+    scene.Make("v", Top, {0, 0, 10, 10});
     Scene::Settle();
     sequence.Clear();
     SendMessageA(w, WM_MOVE, 0, MAKELPARAM(1, 2));
@@ -471,7 +471,7 @@ TEST_P(MessageSequenceComparison, ReportsWhatDiffers)
         EXPECT_NE(diff.find(row.reported), std::string::npos) << diff;
 }
 
-INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceComparison, ::testing::ValuesIn(kComparisons),
+INSTANTIATE_TEST_SUITE_P(MessageSequence, MessageSequenceComparison, ::testing::ValuesIn(Comparisons),
                          [](const ::testing::TestParamInfo<ComparisonCase>& info) {
                              return std::string(info.param.name);
                          });

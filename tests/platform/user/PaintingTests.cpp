@@ -21,14 +21,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(
-            windowtest::RegisterOnce("GdiPaintWhite", PaintProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
-        ASSERT_TRUE(windowtest::RegisterOnce("GdiPaintPlain", PaintProc));
+            testsupport::RegisterOnce("GdiPaintWhite", PaintProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+        ASSERT_TRUE(testsupport::RegisterOnce("GdiPaintPlain", PaintProc));
     }
     void TearDown() override
     {
         if (window)
             DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     HWND window = nullptr;
 };
@@ -42,10 +42,10 @@ TEST_F(GdiPaintTest, ClassBrushErasesTheWindowAndAChildDrawsAtItsPlace)
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(3)), GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(child, nullptr);
     UpdateWindow(window);
-    windowtest::DrainMessages();
+    testsupport::DrainMessages();
 
-    test::WindowPixels pixels;
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    testsupport::WindowPixels pixels;
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     EXPECT_EQ(pixels.At(0, 0), 0xFFFFFFu);
     EXPECT_EQ(pixels.At(31, 23), 0xFFFFFFu);
 
@@ -55,7 +55,7 @@ TEST_F(GdiPaintTest, ClassBrushErasesTheWindowAndAChildDrawsAtItsPlace)
     RECT tooLarge{-5, -5, 50, 50};
     EXPECT_NE(FillRect(dc, &tooLarge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
     ReleaseDC(child, dc);
-    ASSERT_TRUE(test::ReadWindowPixels(window, pixels));
+    ASSERT_TRUE(testsupport::ReadWindowPixels(window, pixels));
     EXPECT_EQ(pixels.At(10, 8), 0x000000u); // the child's corners
     EXPECT_EQ(pixels.At(15, 11), 0x000000u);
     EXPECT_EQ(pixels.At(9, 8), 0xFFFFFFu); // just outside it

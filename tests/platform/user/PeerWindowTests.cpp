@@ -31,7 +31,7 @@ class PeerWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce(ClassName, DefWindowProcA));
+        ASSERT_TRUE(testsupport::RegisterOnce(ClassName, DefWindowProcA));
         char pattern[] = "/tmp/ruvelin-peer-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
@@ -45,7 +45,7 @@ protected:
         for (HWND window : windows)
             if (IsWindow(window))
                 DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
         if (hadRuntime)
             setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
         else

@@ -25,7 +25,7 @@ std::string Text(const RECT& rect)
            std::to_string(rect.bottom) + '}';
 }
 
-constexpr RECT kEmpty{0, 0, 0, 0};
+constexpr RECT Empty{0, 0, 0, 0};
 
 // ---- IntersectRect and UnionRect: every case also runs with the result
 // written over either source.
@@ -41,18 +41,18 @@ struct CombineCase {
     RECT result;
 };
 
-const CombineCase kCombineCases[] = {
+const CombineCase CombineCases[] = {
     {"overlapping", Combine::Intersect, {0, 0, 10, 10}, {5, 3, 15, 8}, TRUE, {5, 3, 10, 8}},
     {"one inside the other", Combine::Intersect, {0, 0, 10, 10}, {2, 2, 4, 4}, TRUE, {2, 2, 4, 4}},
     {"the same", Combine::Intersect, {-5, -5, 5, 5}, {-5, -5, 5, 5}, TRUE, {-5, -5, 5, 5}},
-    {"touching on the right", Combine::Intersect, {0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, kEmpty},
-    {"touching below", Combine::Intersect, {0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, kEmpty},
+    {"touching on the right", Combine::Intersect, {0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, Empty},
+    {"touching below", Combine::Intersect, {0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, Empty},
     {"one pixel shared", Combine::Intersect, {0, 0, 10, 10}, {9, 9, 20, 20}, TRUE, {9, 9, 10, 10}},
-    {"apart", Combine::Intersect, {0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, kEmpty},
-    {"first empty inside the second", Combine::Intersect, {3, 3, 3, 8}, {0, 0, 10, 10}, FALSE, kEmpty},
-    {"second empty", Combine::Intersect, {0, 0, 10, 10}, {2, 2, 8, 2}, FALSE, kEmpty},
-    {"first inverted", Combine::Intersect, {8, 8, 2, 2}, {0, 0, 10, 10}, FALSE, kEmpty},
-    {"both empty", Combine::Intersect, {1, 1, 1, 1}, {1, 1, 1, 1}, FALSE, kEmpty},
+    {"apart", Combine::Intersect, {0, 0, 10, 10}, {20, 20, 30, 30}, FALSE, Empty},
+    {"first empty inside the second", Combine::Intersect, {3, 3, 3, 8}, {0, 0, 10, 10}, FALSE, Empty},
+    {"second empty", Combine::Intersect, {0, 0, 10, 10}, {2, 2, 8, 2}, FALSE, Empty},
+    {"first inverted", Combine::Intersect, {8, 8, 2, 2}, {0, 0, 10, 10}, FALSE, Empty},
+    {"both empty", Combine::Intersect, {1, 1, 1, 1}, {1, 1, 1, 1}, FALSE, Empty},
     {"negative coordinates", Combine::Intersect, {-20, -20, -5, -5}, {-10, -30, 0, -8}, TRUE, {-10, -20, -5, -8}},
 
     {"overlapping", Combine::Union, {0, 0, 10, 10}, {5, 3, 15, 8}, TRUE, {0, 0, 15, 10}},
@@ -61,7 +61,7 @@ const CombineCase kCombineCases[] = {
     {"first empty: the second", Combine::Union, {50, 50, 50, 60}, {0, 0, 10, 10}, TRUE, {0, 0, 10, 10}},
     {"second empty: the first", Combine::Union, {0, 0, 10, 10}, {-50, -50, -60, -40}, TRUE, {0, 0, 10, 10}},
     {"first inverted: the second", Combine::Union, {10, 10, 0, 0}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},
-    {"both empty", Combine::Union, {0, 0, 0, 10}, {5, 5, 8, 5}, FALSE, kEmpty},
+    {"both empty", Combine::Union, {0, 0, 0, 10}, {5, 5, 8, 5}, FALSE, Empty},
     {"negative coordinates", Combine::Union, {-20, -20, -5, -5}, {-10, -30, 0, -8}, TRUE, {-20, -30, 0, -5}},
 };
 
@@ -93,7 +93,7 @@ TEST_P(CombineTest, ResultAndReturn)
 
     RECT both = test.a;
     EXPECT_EQ(Combined(test.call, &both, &both, &both), IsRectEmpty(&test.a) ? FALSE : TRUE) << "with itself";
-    EXPECT_TRUE(Same(both, IsRectEmpty(&test.a) ? kEmpty : test.a)) << "with itself: " << Text(both);
+    EXPECT_TRUE(Same(both, IsRectEmpty(&test.a) ? Empty : test.a)) << "with itself: " << Text(both);
 }
 
 // A case's words as a test name.
@@ -110,7 +110,7 @@ std::string CombineName(const ::testing::TestParamInfo<CombineCase>& info)
     return TestName(std::string(info.param.call == Combine::Intersect ? "Intersect_" : "Union_") + info.param.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rect, CombineTest, ::testing::ValuesIn(kCombineCases), CombineName);
+INSTANTIATE_TEST_SUITE_P(Rect, CombineTest, ::testing::ValuesIn(CombineCases), CombineName);
 
 // ---- IsRectEmpty, PtInRect, EqualRect
 
@@ -122,7 +122,7 @@ struct PredicateCase {
     BOOL contains;
 };
 
-const PredicateCase kPredicateCases[] = {
+const PredicateCase PredicateCases[] = {
     {"top left corner is inside", {0, 0, 10, 10}, FALSE, {0, 0}, TRUE},
     {"last pixel is inside", {0, 0, 10, 10}, FALSE, {9, 9}, TRUE},
     {"right edge is outside", {0, 0, 10, 10}, FALSE, {10, 5}, FALSE},
@@ -154,7 +154,7 @@ TEST_P(PredicateTest, EmptyAndContains)
     EXPECT_FALSE(EqualRect(&moved, &test.rect)) << test.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rect, PredicateTest, ::testing::ValuesIn(kPredicateCases),
+INSTANTIATE_TEST_SUITE_P(Rect, PredicateTest, ::testing::ValuesIn(PredicateCases),
                          [](const ::testing::TestParamInfo<PredicateCase>& info) { return TestName(info.param.what); });
 
 TEST(Rect, EqualRectComparesCoordinatesNotEmptiness)
@@ -176,10 +176,10 @@ struct ChangeCase {
     RECT result;
 };
 
-const ChangeCase kChangeCases[] = {
+const ChangeCase ChangeCases[] = {
     {"SetRect", Change::Set, {1, 2, 3, 4}, 10, 20, 30, 40, {10, 20, 30, 40}},
     {"SetRect keeps an inverted order", Change::Set, {}, 30, 40, 10, 20, {30, 40, 10, 20}},
-    {"SetRectEmpty", Change::SetEmpty, {1, 2, 3, 4}, 0, 0, 0, 0, kEmpty},
+    {"SetRectEmpty", Change::SetEmpty, {1, 2, 3, 4}, 0, 0, 0, 0, Empty},
     {"CopyRect", Change::Copy, {}, -1, -2, 3, 4, {-1, -2, 3, 4}},
     {"OffsetRect", Change::Offset, {0, 0, 10, 10}, 5, -3, 0, 0, {5, -3, 15, 7}},
     {"OffsetRect of an empty rectangle", Change::Offset, {4, 4, 4, 4}, 1, 1, 0, 0, {5, 5, 5, 5}},
@@ -220,7 +220,7 @@ TEST_P(ChangeTest, Result)
     EXPECT_TRUE(Same(rect, test.result)) << Text(rect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rect, ChangeTest, ::testing::ValuesIn(kChangeCases),
+INSTANTIATE_TEST_SUITE_P(Rect, ChangeTest, ::testing::ValuesIn(ChangeCases),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) { return TestName(info.param.name); });
 
 TEST(Rect, CopyRectOntoItself)
@@ -262,7 +262,7 @@ TEST(Rect, UnionRectWithAMissingSource)
     EXPECT_TRUE(Same(result, source));
     result = source;
     EXPECT_FALSE(UnionRect(&result, nullptr, nullptr));
-    EXPECT_TRUE(Same(result, kEmpty));
+    EXPECT_TRUE(Same(result, Empty));
 }
 
 } // namespace

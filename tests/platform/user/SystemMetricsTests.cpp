@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 TEST(SystemMetrics, PrimaryScreenHasASize)
 {
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
@@ -26,3 +28,5 @@ TEST(SystemMetrics, VirtualScreenContainsThePrimaryScreen)
     EXPECT_GE(left + width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_GE(top + height, GetSystemMetrics(SM_CYSCREEN));
 }
+
+} // namespace

@@ -28,18 +28,18 @@ class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("TimerTestWindow", TimerProc));
+        ASSERT_TRUE(testsupport::RegisterOnce("TimerTestWindow", TimerProc));
         window = CreateWindowExA(0, "TimerTestWindow", "timers", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
         ticks.clear();
     }
     void TearDown() override
     {
         if (window)
             DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     int Count(WPARAM id) const
     {
@@ -62,7 +62,7 @@ TEST_F(TimerTest, SetTimerReturnsTheIdOfAWindowTimer)
 TEST_F(TimerTest, WmTimerCarriesTheId)
 {
     ASSERT_EQ(SetTimer(window, 5, 20, nullptr), 5u);
-    ASSERT_TRUE(windowtest::PumpUntil([&] { return Count(5) >= 3; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Count(5) >= 3; }));
     for (const TimerTick& tick : ticks) {
         EXPECT_EQ(tick.window, window);
         EXPECT_EQ(tick.id, 5u);
@@ -74,7 +74,7 @@ TEST_F(TimerTest, TwoTimersOfOneWindowBothTick)
 {
     ASSERT_EQ(SetTimer(window, 1, 15, nullptr), 1u);
     ASSERT_EQ(SetTimer(window, 2, 25, nullptr), 2u);
-    EXPECT_TRUE(windowtest::PumpUntil([&] { return Count(1) >= 2 && Count(2) >= 2; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Count(1) >= 2 && Count(2) >= 2; }));
     KillTimer(window, 1);
     KillTimer(window, 2);
 }
@@ -82,13 +82,13 @@ TEST_F(TimerTest, TwoTimersOfOneWindowBothTick)
 TEST_F(TimerTest, KillTimerStopsIt)
 {
     ASSERT_EQ(SetTimer(window, 3, 10, nullptr), 3u);
-    ASSERT_TRUE(windowtest::PumpUntil([&] { return Count(3) >= 1; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Count(3) >= 1; }));
     EXPECT_TRUE(KillTimer(window, 3));
     ticks.clear();
     // Another timer shows that time went on: many of its periods pass without
     // a tick of the killed one.
     ASSERT_EQ(SetTimer(window, 4, 10, nullptr), 4u);
-    ASSERT_TRUE(windowtest::PumpUntil([&] { return Count(4) >= 10; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Count(4) >= 10; }));
     EXPECT_EQ(Count(3), 0);
     EXPECT_TRUE(KillTimer(window, 4));
 }

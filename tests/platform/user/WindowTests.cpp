@@ -53,7 +53,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("WindowTestWindow", LoggingProc));
+        ASSERT_TRUE(testsupport::RegisterOnce("WindowTestWindow", LoggingProc));
         logged.clear();
         createResult = 0;
     }
@@ -62,7 +62,7 @@ protected:
         for (HWND window : made)
             if (IsWindow(window))
                 DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
     HWND Make(DWORD style, int x, int y, int width, int height, HWND parent = nullptr, int id = 0,
               void* param = nullptr, const char* className = "WindowTestWindow")
