@@ -197,14 +197,16 @@ if [ $windows = 0 ]; then
   # ---- --count and the standard options ---------------------------------------------
 
   # Three stars over the whole screen, though the profile holds more; the most
-  # seen in several screenshots is three (a star may be off screen for a while).
+  # seen in several screenshots is three (a star may be off screen or behind
+  # another for a while, so screenshots are taken until one shows them all or,
+  # after eight, at least $least; forty at most).
   count_shows() {
     local least=$1 want=$2 name=$3
     shift 3
     launch "$@"
     local most=0 shots=0 n
     sleep 2
-    while [ $shots -lt 8 ]; do
+    while [ $shots -lt 40 ] && [ "$most" -lt "$want" ] && { [ $shots -lt 8 ] || [ "$most" -lt "$least" ]; }; do
       kill -0 "$pid" 2>/dev/null || break
       screenshot "$out/$name-$shots.png"
       n=$(star_blobs "$out/$name-$shots.png")
