@@ -274,7 +274,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
         case Effect::Zoom:
             result.zoom = ReadZoom(value);
             if (!result.zoom)
-                return Bad(shown + " " + value + ": not 1 to 8, 0 or auto");
+                return Bad(Printable(shown) + " " + Printable(value) + ": not 1 to 8, 0 or auto");
             break;
         case Effect::Display:
             result.display = value;

@@ -228,6 +228,8 @@ TEST(Arguments, ZoomIsOneToEightOrAutomaticAndNothingElse)
     const Arguments bad = Parse({"--root", "--zoom", "9"});
     EXPECT_EQ(bad.launch, Launch::Bad);
     EXPECT_EQ(bad.error, "--zoom 9: not 1 to 8, 0 or auto");
+    // The value is quoted as every argument is, on one line.
+    EXPECT_EQ(Parse({"--zoom", "2\n3"}).error, "--zoom 2?3: not 1 to 8, 0 or auto");
 }
 
 TEST(Arguments, DisplayOptionIsKept)
