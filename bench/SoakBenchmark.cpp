@@ -14,17 +14,21 @@
 //   ruvelin_soak [--ticks N] [--every N] [--size WxH] [--stars N] [--tolerance KB]
 #include "bench/SaverScene.h"
 #include "saver/StarCount.h"
+#include "saver/StarCountSetting.h"
 #include "saver/StarField.h"
 #include "sprite/SpriteWorld.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <getopt.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,43 +39,76 @@ struct Options {
     std::int64_t every = 10'000;
     int width = 1920;
     int height = 1080;
-    int stars = 64;
+    int stars = MaximumStarCount;
     long toleranceKb = 256;
 };
 
-bool ParseCount(const char* text, std::int64_t& value)
+// A whole decimal number above 0 that fits `value`, nothing else in the text.
+template <typename Number> bool ParseCount(std::string_view text, Number& value)
 {
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end || parsed <= 0)
+    Number parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, parsed, 10);
+    if (problem != std::errc() || stop != end || parsed <= 0)
         return false;
     value = parsed;
     return true;
 }
 
+bool ParseSize(std::string_view text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ParseCount(text.substr(0, x), width) &&
+           ParseCount(text.substr(x + 1), height);
+}
+
+enum Code { Ticks = 1, Every, Size, Stars, Tolerance };
+
+// Every option takes a value, in the next word or after '='; only whole
+// option names are taken.
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (i + 1 >= argc)
+    static const option longOptions[] = {
+        {"ticks", required_argument, nullptr, Ticks},         {"every", required_argument, nullptr, Every},
+        {"size", required_argument, nullptr, Size},           {"stars", required_argument, nullptr, Stars},
+        {"tolerance", required_argument, nullptr, Tolerance}, {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (;;) {
+        const int word = optind;
+        int index = -1;
+        const int code = getopt_long(argc, argv, "+", longOptions, &index);
+        if (code == -1)
+            return optind == argc && (word == argc || std::strcmp(argv[word], "--") != 0);
+        if (index < 0 || std::strcspn(argv[word] + 2, "=") != std::strlen(longOptions[index].name))
             return false;
-        const char* value = argv[++i];
-        std::int64_t number = 0;
-        if (name == "--ticks" && ParseCount(value, number)) {
-            options.ticks = number;
-        } else if (name == "--every" && ParseCount(value, number)) {
-            options.every = number;
-        } else if (name == "--stars" && ParseCount(value, number) && number <= 64) {
-            options.stars = static_cast<int>(number);
-        } else if (name == "--tolerance" && ParseCount(value, number)) {
-            options.toleranceKb = static_cast<long>(number);
-        } else if (name == "--size" && std::sscanf(value, "%dx%d", &options.width, &options.height) == 2 &&
-                   options.width > 0 && options.height > 0) {
-        } else {
-            return false;
+        const std::string_view value = optarg;
+        int stars = 0;
+        bool ok = false;
+        switch (code) {
+        case Ticks:
+            ok = ParseCount(value, options.ticks);
+            break;
+        case Every:
+            ok = ParseCount(value, options.every);
+            break;
+        case Size:
+            ok = ParseSize(value, options.width, options.height);
+            break;
+        case Stars:
+            ok = ParseCount(value, stars) && IsStarCountInRange(stars);
+            if (ok)
+                options.stars = stars;
+            break;
+        case Tolerance:
+            ok = ParseCount(value, options.toleranceKb);
+            break;
+        default:
+            break;
         }
+        if (!ok)
+            return false;
     }
-    return true;
 }
 
 // The process's resident set in kB, from /proc/self/status; -1 when unknown.
@@ -112,7 +149,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: ruvelin_soak [--ticks N] [--every N] [--size WxH] [--stars 1..64] [--tolerance KB]\n");
+                     "usage: ruvelin_soak [--ticks N] [--every N] [--size WxH] [--stars %d..%d] [--tolerance KB]\n",
+                     MinimumStarCount, MaximumStarCount);
         return 2;
     }
     HWND window = bench::PrepareSaver(options.stars) ? bench::OpenSaverWindow(options.width, options.height) : nullptr;

@@ -1,8 +1,7 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The one platform header of the program. On Windows it is the real <windows.h>;
-// elsewhere it declares the part of the Win32 API that Ruvelin calls, implemented
+// elsewhere it declares the part of the Win32 API that the program calls, implemented
 // in platform/ over SDL2. Values and layouts follow Win32 so that the same code,
 // resources and stored files work on both.
 #pragma once
@@ -72,18 +71,18 @@ typedef void* HANDLE;
 typedef HANDLE HGLOBAL;
 typedef void* HGDIOBJ;
 
-#define RUVELIN_DECLARE_HANDLE(name)                                                                                   \
+#define PLATFORM_DECLARE_HANDLE(name)                                                                                  \
     struct name##__;                                                                                                   \
     typedef struct name##__* name
-RUVELIN_DECLARE_HANDLE(HWND);
-RUVELIN_DECLARE_HANDLE(HINSTANCE);
-RUVELIN_DECLARE_HANDLE(HRSRC);
-RUVELIN_DECLARE_HANDLE(HDC);
-RUVELIN_DECLARE_HANDLE(HPALETTE);
-RUVELIN_DECLARE_HANDLE(HBRUSH);
-RUVELIN_DECLARE_HANDLE(HICON);
-RUVELIN_DECLARE_HANDLE(HMENU);
-#undef RUVELIN_DECLARE_HANDLE
+PLATFORM_DECLARE_HANDLE(HWND);
+PLATFORM_DECLARE_HANDLE(HINSTANCE);
+PLATFORM_DECLARE_HANDLE(HRSRC);
+PLATFORM_DECLARE_HANDLE(HDC);
+PLATFORM_DECLARE_HANDLE(HPALETTE);
+PLATFORM_DECLARE_HANDLE(HBRUSH);
+PLATFORM_DECLARE_HANDLE(HICON);
+PLATFORM_DECLARE_HANDLE(HMENU);
+#undef PLATFORM_DECLARE_HANDLE
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 

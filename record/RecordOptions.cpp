@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "RecordOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "saver/StarCountSetting.h"
+
+#include <charconv>
+#include <cstring>
+#include <getopt.h>
 #include <string_view>
+#include <vector>
 
 namespace record {
 
@@ -14,21 +18,17 @@ namespace {
 constexpr long MaxSide = 16384;
 constexpr long MaxTicks = 100000;
 
-// A whole decimal number in [low, high], nothing else in the text.
+// A whole decimal number in [low, high], nothing else in the text: no sign,
+// no blanks, no prefix.
 bool ReadNumber(std::string_view text, long long low, long long high, long long& value)
 {
-    if (text.empty() || text.size() > 20)
+    unsigned long long number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, number, 10);
+    if (text.empty() || problem != std::errc() || stop != end || number < static_cast<unsigned long long>(low) ||
+        number > static_cast<unsigned long long>(high))
         return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    std::string copy(text);
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(copy.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || number < low || number > high)
-        return false;
-    value = number;
+    value = static_cast<long long>(number);
     return true;
 }
 
@@ -44,68 +44,101 @@ bool ReadSize(std::string_view text, int& width, int& height)
     return true;
 }
 
+enum Code { Size = 1, Stars, Seed, Ticks, Zoom, Output, Help, Version };
+
+const option LongOptions[] = {
+    {"size", required_argument, nullptr, Size},
+    {"stars", required_argument, nullptr, Stars},
+    {"seed", required_argument, nullptr, Seed},
+    {"ticks", required_argument, nullptr, Ticks},
+    {"zoom", required_argument, nullptr, Zoom},
+    {"output", required_argument, nullptr, Output},
+    {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Whether the word names the long option in full: getopt would also take a
+// unique beginning such as "--si", which the recorder refuses.
+bool NamesInFull(const char* word, const char* name)
+{
+    const char* given = word + 2;
+    const std::size_t length = std::strcspn(given, "=");
+    return std::strlen(name) == length && std::strncmp(given, name, length) == 0;
+}
+
 } // namespace
 
 bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            options.version = true;
-            continue;
-        }
-        std::string_view name = argument;
-        std::string_view value;
-        bool haveValue = false;
-        if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            haveValue = true;
-        }
-        if (name != "--size" && name != "--stars" && name != "--seed" && name != "--ticks" && name != "--output" &&
-            name != "--zoom") {
-            error = "unknown option '" + std::string(argument) + "'";
+    // getopt_long takes a writable array; "+" keeps it from reordering one.
+    std::vector<char*> words;
+    for (int i = 0; i < argc; ++i)
+        words.push_back(const_cast<char*>(argv[i]));
+    words.push_back(nullptr);
+    opterr = 0;
+    optind = 0; // starts getopt afresh, as every call reads a new command line
+    // The first word not yet read as an option or its value.
+    int next = 1;
+    for (;; next = optind) {
+        const int first = optind ? optind : 1;
+        int index = -1;
+        const int code = getopt_long(argc, words.data(), "+:h", LongOptions, &index);
+        if (code == -1)
+            break;
+        // The word the option came from; a value in the next word moved optind on.
+        const char* word = first < argc ? argv[first] : "";
+        const std::string shown = std::string(word, std::strcspn(word, "="));
+        if (code == '?' || (code == 'h' && std::strcmp(word, "-h") != 0) ||
+            (index >= 0 && !NamesInFull(word, LongOptions[index].name))) {
+            error = "unknown option '" + std::string(word) + "'";
             return false;
         }
-        if (!haveValue) {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return false;
-            }
-            value = argv[++i];
+        if (code == ':') {
+            error = shown + " needs a value";
+            return false;
         }
-
+        const std::string_view value = optarg ? optarg : "";
         long long number = 0;
-        if (name == "--size") {
+        switch (code) {
+        case 'h':
+        case Help:
+            options.help = true;
+            break;
+        case Version:
+            options.version = true;
+            break;
+        case Size:
             if (!ReadSize(value, options.width, options.height)) {
                 error = "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(MaxSide) + ", not '" +
                         std::string(value) + "'";
                 return false;
             }
-        } else if (name == "--stars") {
-            if (!ReadNumber(value, 1, 64, number)) {
-                error = "--stars wants a number from 1 to 64, not '" + std::string(value) + "'";
+            break;
+        case Stars:
+            if (!ReadNumber(value, MinimumStarCount, MaximumStarCount, number)) {
+                error = "--stars wants a number from " + std::to_string(MinimumStarCount) + " to " +
+                        std::to_string(MaximumStarCount) + ", not '" + std::string(value) + "'";
                 return false;
             }
             options.stars = static_cast<int>(number);
-        } else if (name == "--seed") {
+            break;
+        case Seed:
             if (!ReadNumber(value, 0, 4294967295LL, number)) {
                 error = "--seed wants a number from 0 to 4294967295, not '" + std::string(value) + "'";
                 return false;
             }
             options.seed = static_cast<std::uint32_t>(number);
-        } else if (name == "--ticks") {
+            break;
+        case Ticks:
             if (!ReadNumber(value, 1, MaxTicks, number)) {
                 error = "--ticks wants a number from 1 to " + std::to_string(MaxTicks) + ", not '" +
                         std::string(value) + "'";
                 return false;
             }
             options.ticks = static_cast<int>(number);
-        } else if (name == "--zoom") {
+            break;
+        case Zoom:
             // The recorder has no screen of its own, so automatic is 1.
             if (value == "auto")
                 number = 0;
@@ -114,17 +147,25 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                 return false;
             }
             options.zoom = number > 0 ? static_cast<int>(number) : 1;
-        } else {
+            break;
+        case Output:
             if (value.empty()) {
                 error = "--output wants a file name";
                 return false;
             }
             options.output = std::string(value);
+            break;
+        default:
+            break;
         }
+    }
+    // A word that is no option, "--" included: the recorder takes none.
+    if (next < argc) {
+        error = "unknown option '" + std::string(argv[next]) + "'";
+        return false;
     }
     return true;
 }
-
 std::string RecordUsage(const char* program)
 {
     return std::string("usage: ") + program +

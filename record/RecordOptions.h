@@ -4,6 +4,8 @@
 // The recorder's command line.
 #pragma once
 
+#include "saver/StarCountSetting.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ namespace record {
 struct RecordOptions {
     int width = 640;
     int height = 480;
-    int stars = 10;                    // what the saver uses when nothing is stored
+    int stars = UnstoredStarCount;     // what the saver uses when nothing is stored
     std::optional<std::uint32_t> seed; // none: the saver seeds from the calendar time
     int ticks = 100;
     int zoom = 1; // window pixels across one pixel of the star field

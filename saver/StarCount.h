@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
-// The number of stars, the program's one setting.
+// The number of stars, the program's one setting, as the saver holds it.
 #pragma once
+
+#include "saver/StarCountSetting.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,15 +12,8 @@
 // 1..64 once ReadStarCount has run; edited by the configuration dialog.
 extern std::int32_t StarCount;
 
-// Where the count is stored: key EVENT_FREQ of the section named by string
-// 1007 ("Screen Saver.Ruvelin", read into a buffer of 60) in CONTROL.INI.
-inline constexpr unsigned StarCountSectionId = 1007;
-inline constexpr int StarCountSectionSize = 60;
-inline constexpr char StarCountKey[] = "EVENT_FREQ";
-inline constexpr char StarCountFile[] = "CONTROL.INI";
-
 // Sets StarCount from the profile: 10 when the key is missing, 16 when the
-// stored value lies outside 1..64.
+// stored value lies outside 1..64 (ReadStoredStarCount).
 void ReadStarCount();
 
 // The count for this run from the command line (the Linux entry's --count N;

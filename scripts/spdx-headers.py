@@ -64,7 +64,10 @@ def main():
             continue
         with open(path, encoding="utf-8", newline="") as f:
             text = f.read()
-        wanted = [line for line in (COPYRIGHT, LICENSE) if line not in text[:2000]]
+        # Where .reuse/dep5 states the copyright (platform/, which names no
+        # product), the file carries the licence line alone.
+        lines_for_file = (LICENSE,) if dep5_covers(path) else (COPYRIGHT, LICENSE)
+        wanted = [line for line in lines_for_file if line not in text[:2000]]
         if not wanted:
             continue
         if check:

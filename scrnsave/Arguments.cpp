@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "scrnsave/Arguments.h"
 
+#include <charconv>
 #include <climits>
 #include <cstring>
+#include <getopt.h>
+#include <vector>
 
 namespace {
 
@@ -94,28 +97,19 @@ std::optional<unsigned long> ReadWindowId(const char* text)
         return std::nullopt;
     while (IsBlank(*text))
         ++text;
-    unsigned base = 10;
+    int base = 10;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text += 2;
     }
-    if (!*text || IsBlank(*text))
-        return std::nullopt;
+    // The id runs to the first blank; what follows it is not looked at.
+    const char* end = text;
+    while (*end && !IsBlank(*end))
+        ++end;
     unsigned long long value = 0;
-    for (const char* p = text; *p && !IsBlank(*p); ++p) {
-        unsigned digit;
-        if (*p >= '0' && *p <= '9')
-            digit = static_cast<unsigned>(*p - '0');
-        else if (base == 16 && *p >= 'a' && *p <= 'f')
-            digit = static_cast<unsigned>(*p - 'a' + 10);
-        else if (base == 16 && *p >= 'A' && *p <= 'F')
-            digit = static_cast<unsigned>(*p - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
+    const auto [stop, problem] = std::from_chars(text, end, value, base);
+    if (end == text || problem != std::errc() || stop != end || value > 0xFFFFFFFFull)
+        return std::nullopt;
     return static_cast<unsigned long>(value);
 }
 
@@ -128,17 +122,17 @@ std::int32_t ReadCount(const char* text)
     bool negative = false;
     if (*text == '-' || *text == '+')
         negative = *text++ == '-';
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > static_cast<long long>(INT32_MAX) + 1)
-            value = static_cast<long long>(INT32_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX)
-        value = INT32_MAX;
-    return static_cast<std::int32_t>(value);
+    // The digits up to the first other character; a number too large for
+    // 64 bits is as far out of range as one that only passes 32.
+    const char* end = text + std::strlen(text);
+    unsigned long long magnitude = 0;
+    const std::errc problem = std::from_chars(text, end, magnitude, 10).ec;
+    if (problem == std::errc::invalid_argument)
+        return 0;
+    if (problem == std::errc::result_out_of_range || magnitude > static_cast<unsigned long long>(INT32_MAX) + 1)
+        magnitude = static_cast<unsigned long long>(INT32_MAX) + 1;
+    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
 std::optional<std::int32_t> ReadZoom(const char* text)
@@ -189,21 +183,56 @@ bool ModeNeedsDisplay(Launch launch, SaverMode mode)
 Arguments ParseArguments(int argc, const char* const* argv)
 {
     Arguments result;
+    // The Windows line's words are found first: every word that is neither an
+    // option nor an option's value. getopt would read "-s", "-p1234" or "--" as
+    // options of its own, so it is given an empty word in their place, which it
+    // hands back in order as it does every word that is no option.
+    std::vector<const char*> words{argc > 0 && argv[0] ? argv[0] : ""};
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i] ? argv[i] : "";
+        const char* name = OptionName(argument);
+        words.push_back(name || argument[0] != '-' ? argument : "");
+        if (!name)
+            continue;
+        const Option* option = FindOption(std::string(name, std::strcspn(name, "=")));
+        if (option && option->takesValue && !std::strchr(name, '=') && i + 1 < argc) {
+            words.push_back(argv[i + 1] ? argv[i + 1] : "");
+            ++i;
+        }
+    }
+    words.push_back(nullptr);
+
+    std::vector<option> longOptions;
+    for (const Option& known : options)
+        longOptions.push_back({known.name, known.takesValue ? required_argument : no_argument, nullptr, 0});
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
     // The first word of a Windows line and the first XScreenSaver mode, for
     // the error when both are given. Between --root and --window-id the window
     // id wins, as with XScreenSaver's own display modes.
-    std::string windowsWord, xscreensaverMode;
+    std::string windowsFirst, xscreensaverMode;
     bool root = false, windowId = false;
     auto twoModes = [](const std::string& first, const std::string& second) {
         return Bad(Printable(first) + " and " + Printable(second) + ": more than one mode");
     };
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i] ? argv[i] : "";
-        const char* name = OptionName(argument);
-        if (!name) {
+    opterr = 0;
+    optind = 0; // starts getopt afresh, as every call reads a new command line
+    const int count = static_cast<int>(words.size()) - 1;
+    for (;;) {
+        const int first = optind ? optind : 1;
+        int index = -1;
+        // "-": every word that is no option comes back as 1, in order; ":": a
+        // missing value comes back as ':'. Only whole names are taken, so that
+        // a name given in part ("--ro") is unknown, not a shorter spelling.
+        const int code =
+            getopt_long_only(count, const_cast<char* const*>(words.data()), "-:", longOptions.data(), &index);
+        if (code == -1)
+            break;
+        if (code == 1) {
             // A word of the Windows line; the line's words may stand apart.
-            if (windowsWord.empty())
-                windowsWord = argument[0] ? argument : "''";
+            const char* argument = argv[first] ? argv[first] : "";
+            if (windowsFirst.empty())
+                windowsFirst = argument[0] ? argument : "''";
             if (!xscreensaverMode.empty())
                 return twoModes(xscreensaverMode, argument);
             if (!result.line.empty())
@@ -211,30 +240,26 @@ Arguments ParseArguments(int argc, const char* const* argv)
             result.line += argument;
             continue;
         }
-        const char* equals = std::strchr(name, '=');
-        const std::string key = equals ? std::string(name, equals) : std::string(name);
-        const std::string shown = std::string(argument, name) + key;
+        const char* argument = words[first];
+        const char* name = OptionName(argument);
+        const char* equals = name ? std::strchr(name, '=') : nullptr;
+        const std::string key = !name ? std::string() : equals ? std::string(name, equals) : std::string(name);
+        const std::string shown = std::string(argument, name ? name : argument) + key;
         const Option* option = FindOption(key);
-        if (!option)
+        if (!option || (index >= 0 && key != options[index].name))
             return Bad("unknown option " + Printable(shown));
-        const char* value = nullptr;
-        if (option->takesValue) {
-            if (equals)
-                value = equals + 1;
-            else if (i + 1 < argc && argv[i + 1])
-                value = argv[++i];
-            else
-                return Bad(Printable(shown) + " needs a value");
-        } else if (equals) {
-            return Bad(Printable(shown) + " takes no value");
-        }
+        if (code == '?')
+            return Bad(Printable(shown) + (option->takesValue ? " needs a value" : " takes no value"));
+        if (code == ':')
+            return Bad(Printable(shown) + " needs a value");
+        const char* value = optarg;
         switch (option->effect) {
         case Effect::Root:
         case Effect::WindowId:
             if (xscreensaverMode.empty())
                 xscreensaverMode = shown;
-            if (!windowsWord.empty())
-                return twoModes(windowsWord, shown);
+            if (!windowsFirst.empty())
+                return twoModes(windowsFirst, shown);
             if (option->effect == Effect::Root) {
                 root = true;
             } else {
@@ -249,7 +274,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
         case Effect::Zoom:
             result.zoom = ReadZoom(value);
             if (!result.zoom)
-                return Bad(shown + " " + value + ": not 1 to 8, 0 or auto");
+                return Bad(Printable(shown) + " " + Printable(value) + ": not 1 to 8, 0 or auto");
             break;
         case Effect::Display:
             result.display = value;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int ScrollBarId = 104;
 constexpr int CountTextId = 105;
-constexpr int MinimumCount = 1;
-constexpr int MaximumCount = 64;
 
 void ShowStarCount(HWND dialog, HWND scrollBar)
 {
@@ -27,14 +25,14 @@ void Scroll(HWND dialog, HWND scrollBar, WPARAM wParam)
     case SB_LINELEFT:
     case SB_PAGELEFT:
         StarCount = StarCount - 1;
-        if (StarCount < MinimumCount)
-            StarCount = MinimumCount;
+        if (StarCount < MinimumStarCount)
+            StarCount = MinimumStarCount;
         break;
     case SB_LINERIGHT:
     case SB_PAGERIGHT:
         StarCount = StarCount + 1;
-        if (StarCount > MaximumCount)
-            StarCount = MaximumCount;
+        if (StarCount > MaximumStarCount)
+            StarCount = MaximumStarCount;
         break;
     case SB_THUMBTRACK:
         StarCount = HIWORD(wParam);
@@ -55,7 +53,7 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_INITDIALOG: {
         ReadStarCount();
         HWND scrollBar = GetDlgItem(dialog, ScrollBarId);
-        SetScrollRange(scrollBar, SB_CTL, MinimumCount, MaximumCount, FALSE);
+        SetScrollRange(scrollBar, SB_CTL, MinimumStarCount, MaximumStarCount, FALSE);
         ShowStarCount(dialog, scrollBar);
         return FALSE;
     }

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // DIB transfer: StretchDIBits of 8-bit DIBs onto a window's surface.
@@ -12,7 +11,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
-#define RUVELIN_LOOKUP_SSE2 1
+#define PLATFORM_LOOKUP_SSE2 1
 #endif
 
 namespace platform {
@@ -48,7 +47,7 @@ const std::uint32_t* ColourLookup(const RGBQUAD* table, int count, host::HostWin
 void LookUpRow32(std::uint32_t* out, const BYTE* in, long long count, const std::uint32_t* lookup)
 {
     long long x = 0;
-#ifdef RUVELIN_LOOKUP_SSE2
+#ifdef PLATFORM_LOOKUP_SSE2
     for (; x + 4 <= count; x += 4) {
         std::uint32_t four;
         std::memcpy(&four, in + x, sizeof four);

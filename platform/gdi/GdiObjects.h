@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The GDI objects behind handles (palettes, brushes, device contexts), shared

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // GDI objects: the table of live objects, stock objects, brushes, and

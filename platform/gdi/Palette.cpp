@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Palettes: logical palettes, their selection and realization, and the

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The host: everything the layer needs from the display system, behind one

@@ -1,62 +1,19 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
-// The process entry of the real program on Linux: reads argv, says on stderr
-// what is wrong with a command line that cannot run, and otherwise builds the
-// Windows command line for the program's WinMain.
-//
-// XScreenSaver runs a display mode as `name --root` with XSCREENSAVER_WINDOW
-// in the environment, and a preview as `name --window-id ID` (one or two
-// dashes, the id in hex 0x... or decimal); both become the preview mode
-// "/p <decimal id>" inside that window. `--count N` sets the number of stars
-// for a run or preview without touching the profile, `--zoom N` the size of
-// a star pixel on the screen. SIGTERM and SIGINT close
-// the windows through WM_DESTROY, so the program ends as after any other close.
+// The process entry on hosts other than Windows: SIGTERM and SIGINT close the
+// windows through WM_DESTROY, so the program ends as after any other close;
+// argv goes to the program's ProgramMain as it came. Also the few services
+// beyond the Win32 API that the program's entry asks of the layer.
 
 #include "Host.h"
-#include "ruvelin_version.h"
 
+#include "platform/Program.h"
 #include "platform/kernel/Profile.h"
-#include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
-#include "saver/StarCount.h"
-#include "scrnsave/Arguments.h"
-#include "scrnsave/Zoom.h"
-#include "settings/WriteStarCount.h"
-#include "sprite/SheetReport.h"
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace {
-
-// The library's exit code for a command line it cannot run (-1).
-constexpr int BadCommandLine = -1;
-
-void Say(const std::string& text) { std::fprintf(stderr, "ruvelin: %s\n", text.c_str()); }
-
-const char* Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
-// The display servers the environment names, as the video start tries them.
-std::string DisplayNames()
-{
-    if (const char* driver = Environment("SDL_VIDEODRIVER"))
-        return std::string("SDL_VIDEODRIVER=") + driver;
-    std::string names;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (const char* value = Environment(name))
-            names += (names.empty() ? "" : " or ") + std::string(name) + "=" + Printable(value);
-    }
-    return names;
-}
 
 extern "C" void OnTerminationSignal(int signalNumber)
 {
@@ -67,6 +24,20 @@ extern "C" void OnTerminationSignal(int signalNumber)
 
 } // namespace
 
+namespace platform {
+
+bool OpenDisplay() { return host::EnsureVideo(); }
+std::string DisplayError() { return host::VideoError(); }
+bool DisplayIsX11() { return host::VideoIsX11(); }
+unsigned long DisplayRootWindow() { return host::RootWindowId(); }
+void OnDisplayLost(void (*handler)(const char* display)) { host::SetDisplayLostHandler(handler); }
+std::string LastWindowFailure() { return host::WindowFailure(); }
+void OnProfileUnreadable(void (*handler)(const char* path, const char* reason)) { ProfileReportSink = handler; }
+std::string LastProfileWriteFailurePath() { return LastProfileProblem().path; }
+std::string LastProfileWriteFailureReason() { return LastProfileProblem().reason; }
+
+} // namespace platform
+
 int main(int argc, char** argv)
 {
     struct sigaction action { };
@@ -75,103 +46,7 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    const Arguments arguments = ParseArguments(argc, argv);
-    switch (arguments.launch) {
-    case Launch::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case Launch::Version:
-        std::printf("ruvelin %s\n", RUVELIN_VERSION);
-        return 0;
-    case Launch::Bad:
-        Say(arguments.error + "; " + UsageLine());
-        return BadCommandLine;
-    default:
-        break;
-    }
-
-    if (arguments.display)
-        setenv("DISPLAY", arguments.display->c_str(), 1);
-    // Without a display server SDL would fall back to drawing off screen, and
-    // the saver would run unseen for ever.
-    if (ModeNeedsDisplay(arguments.launch, arguments.mode) &&
-        !DisplayAvailable(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("SDL_VIDEODRIVER"))) {
-        Say("no display: set DISPLAY or WAYLAND_DISPLAY");
-        return BadCommandLine;
-    }
-    // Started here, before any window is looked for, so that a display that
-    // cannot be opened is said the same way in every mode.
-    if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::host::EnsureVideo()) {
-        Say("no display: cannot open " + DisplayNames() + ": " + platform::host::VideoError());
-        return BadCommandLine;
-    }
-
-    // The window a preview goes into, and how the command line named it.
-    std::optional<unsigned long> previewWindow;
-    std::string named;
-    std::string line = arguments.line;
-    bool preview = false;
-    switch (arguments.launch) {
-    case Launch::Root:
-        preview = true;
-        if (const char* given = std::getenv("XSCREENSAVER_WINDOW")) {
-            previewWindow = ReadWindowId(given);
-            named = std::string("XSCREENSAVER_WINDOW=") + given;
-        } else {
-            if (unsigned long root = platform::host::RootWindowId())
-                previewWindow = root;
-            named = "--root (the root window)";
-        }
-        break;
-    case Launch::WindowId:
-        preview = true;
-        previewWindow = arguments.windowId;
-        named = "--window-id " + arguments.windowText;
-        break;
-    default:
-        if (arguments.mode == SaverMode::Preview) {
-            preview = true;
-            previewWindow = static_cast<unsigned long>(arguments.handle);
-            named = arguments.line;
-        } else if (arguments.mode == SaverMode::ChangePassword) {
-            Say(Printable(arguments.line) + ": there is no screen saver password to change on this system");
-        }
-        break;
-    }
-    if (preview) {
-        if (!previewWindow || !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*previewWindow)))) {
-            Say(Printable(named) + (previewWindow ? ": not a window" : ": not a window id"));
-            return BadCommandLine;
-        }
-        line = "/p " + std::to_string(*previewWindow);
-    }
-    SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
-    platform::host::SetDisplayLostHandler(
-        [](const char* display) { Say(std::string("the display went away: ") + display); });
-    platform::ProfileReportSink = [](const char* path, const char* reason) {
-        std::fprintf(stderr, "ruvelin: %s: %s; the default star count is used\n", path, reason);
-    };
-    StarCountNotStoredSink = [] {
-        const platform::ProfileProblem& problem = platform::LastProfileProblem();
-        std::fprintf(stderr, "ruvelin: %s: %s; the star count is not stored\n",
-                     problem.path.empty() ? StarCountFile : problem.path.c_str(),
-                     problem.reason.empty() ? "cannot be written" : problem.reason.c_str());
-    };
-    // The dialog always shows and stores the profile's count.
-    if (arguments.count && (preview || arguments.mode == SaverMode::Run))
-        StarCountForRun = *arguments.count;
-    if (arguments.zoom && *arguments.zoom > 0)
-        ZoomForRun = *arguments.zoom;
-
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.push_back('\0');
-    int result = WinMain(platform::ModuleInstance(), nullptr, buffer.data(), SW_SHOWNORMAL);
-    const std::string windowFailure = platform::host::WindowFailure();
-    if (result == BadCommandLine && !windowFailure.empty()) {
-        const char* display = Environment("DISPLAY");
-        Say((display && platform::host::VideoIsX11() ? std::string("DISPLAY=") + display + ": " : std::string()) +
-            windowFailure);
-    }
+    const int result = ProgramMain(argc, argv);
     platform::host::Shutdown();
     return result;
 }

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Showing a window's pixels on Wayland beside SDL: two wl_shm buffers of our
@@ -68,7 +67,7 @@ void FreeBuffer(WaylandOutput::Buffer& buffer)
 bool MakeBuffer(WaylandOutput* output, WaylandOutput::Buffer& buffer)
 {
     buffer.size = static_cast<std::size_t>(output->stride) * static_cast<std::size_t>(output->height);
-    const int fd = memfd_create("ruvelin-window", MFD_CLOEXEC);
+    const int fd = memfd_create("window-surface", MFD_CLOEXEC);
     if (fd < 0)
         return false;
     if (ftruncate(fd, static_cast<off_t>(buffer.size)) != 0) {

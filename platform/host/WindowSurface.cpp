@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Host windows: an SDL window behind each of the layer's top-level windows,
@@ -29,7 +28,7 @@
 namespace platform::host {
 namespace {
 
-constexpr const char* HostWindowKey = "ruvelin.window";
+constexpr const char* HostWindowKey = "platform.window";
 // The pixel format of the memory the layer draws into where it owns it: a
 // format every SDL renderer takes without conversion.
 constexpr Uint32 OwnPixelFormat = SDL_PIXELFORMAT_RGB888;

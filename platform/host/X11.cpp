@@ -1,10 +1,10 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Foreign X11 windows (a preview parent, XScreenSaver's window) and the
 // property that marks our own top-level windows, through Xlib.
 
 #include "SdlHost.h"
+#include "platform/Program.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -93,8 +93,18 @@ template <typename Request> bool QuietRequest(Request request)
 }
 
 // The property that names the class of our top-level X11 windows, so that
-// FindWindowA finds a window of another of our processes, as Windows does.
-constexpr const char* ClassProperty = "_RUVELIN_WINDOW_CLASS";
+// FindWindowA finds a window of another of our processes, as Windows does:
+// "_", the program's name in capitals, "_WINDOW_CLASS".
+const std::string& ClassProperty()
+{
+    static const std::string name = [] {
+        std::string text = "_";
+        for (const char* p = ProgramName; *p; ++p)
+            text += *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+        return text + "_WINDOW_CLASS";
+    }();
+    return name;
+}
 
 bool HasClass(Display* display, ::Window window, Atom property, const char* className)
 {
@@ -210,7 +220,7 @@ void TagWindowClass(HostWindow* window, const char* className)
     ::Window x11Window = 0;
     if (!className || !X11WindowOf(window, display, x11Window))
         return;
-    Atom property = XInternAtom(display, ClassProperty, False);
+    Atom property = XInternAtom(display, ClassProperty().c_str(), False);
     XChangeProperty(display, x11Window, property, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(className), static_cast<int>(std::strlen(className)));
     XFlush(display);
@@ -238,7 +248,7 @@ unsigned long FindForeignWindowByClass(const char* className)
         return 0;
     ::Window found = 0;
     QuietRequest([&](Display* display) {
-        Atom property = XInternAtom(display, ClassProperty, True);
+        Atom property = XInternAtom(display, ClassProperty().c_str(), True);
         if (property == None)
             return false;
         found = SearchTree(display, DefaultRootWindow(display), property, className, 3);

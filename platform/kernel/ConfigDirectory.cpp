@@ -1,6 +1,7 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 #include "ConfigDirectory.h"
+
+#include "platform/Program.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,10 +25,10 @@ std::string ConfigDirectory()
         // The XDG base directory rules ignore relative paths.
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         if (xdg && xdg[0] == '/')
-            return std::string(xdg) + "/ruvelin";
+            return std::string(xdg) + "/" + ProgramName;
         const char* home = std::getenv("HOME");
         if (home && home[0] == '/')
-            return std::string(home) + "/.config/ruvelin";
+            return std::string(home) + "/.config/" + ProgramName;
     } catch (...) {
     }
     return std::string();

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The per-user configuration directory: where a bare profile file name such as
@@ -9,8 +8,8 @@
 
 namespace platform {
 
-// $XDG_CONFIG_HOME/ruvelin, or $HOME/.config/ruvelin when XDG_CONFIG_HOME is
-// unset or not absolute; empty when neither variable gives a directory.
+// $XDG_CONFIG_HOME/<ProgramName>, or $HOME/.config/<ProgramName> when
+// XDG_CONFIG_HOME is unset or not absolute; empty when neither variable gives a directory.
 // Read afresh on every call, without a trailing slash.
 std::string ConfigDirectory();
 

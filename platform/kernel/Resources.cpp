@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Resources from a windres .res image: a run of records, each aligned to four
@@ -9,19 +8,11 @@
 #include "Resources.h"
 
 #include "platform/ByteReader.h"
+#include "platform/Program.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
-
-// The build embeds the image and overrides this; a program without resources
-// links this empty one.
-extern "C" __attribute__((weak)) const unsigned char* RuvelinResourceImage(std::size_t* size)
-{
-    if (size)
-        *size = 0;
-    return nullptr;
-}
 
 namespace platform {
 
@@ -78,7 +69,7 @@ public:
     {
         try {
             std::size_t size = 0;
-            const unsigned char* image = RuvelinResourceImage(&size);
+            const unsigned char* image = ProgramResourceImage(&size);
             if (image)
                 Parse(image, size);
         } catch (...) {

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The cursor: ShowCursor, SetCursor, LoadCursorA and GetCursorPos.

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Icons of the program's resources as pixels, for the dialog's icon controls.

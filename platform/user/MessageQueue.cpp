@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The message queue and loop: posted and sent messages, WM_QUIT, WM_PAINT,

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Windows of our other processes, found through unix sockets in the user's
@@ -7,6 +6,7 @@
 #include "PeerWindows.h"
 
 #include "WindowRecord.h"
+#include "platform/Program.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -80,15 +80,15 @@ bool IsOwnSocket(const std::string& path)
     return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
 }
 
-// The socket's file name for a class: "ruvelin-window-" and the class name with
-// ASCII letters folded to lower case, letters and digits kept, and every other
-// byte written as %XX.
+// The socket's file name for a class: the program's name, "-window-" and the
+// class name with ASCII letters folded to lower case, letters and digits kept,
+// and every other byte written as %XX.
 std::string SocketPath(const char* className)
 {
     const std::string directory = PeerSocketDirectory();
     if (directory.empty() || !className || !*className)
         return {};
-    std::string path = directory + "/ruvelin-window-";
+    std::string path = directory + "/" + ProgramName + "-window-";
     for (const char* p = className; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
@@ -211,7 +211,7 @@ std::string PeerSocketDirectory()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && IsSafeDirectory(runtime))
         return runtime;
-    const std::string fallback = "/tmp/ruvelin-" + std::to_string(getuid());
+    const std::string fallback = "/tmp/" + std::string(ProgramName) + "-" + std::to_string(getuid());
     mkdir(fallback.c_str(), 0700);
     return IsSafeDirectory(fallback) ? fallback : std::string();
 }

@@ -1,10 +1,9 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Top-level windows of our other processes, found without X11 (on Wayland, and
 // wherever a window cannot carry a property that others read): a window
 // announces its class through a unix socket in the user's runtime directory,
-// $XDG_RUNTIME_DIR, else /tmp/ruvelin-<uid>, each accepted only when it is the
+// $XDG_RUNTIME_DIR, else /tmp/<ProgramName>-<uid>, each accepted only when it is the
 // user's own directory that no one else may enter. The socket file (mode 0600)
 // is named after the class, case folded, so that FindWindowA of another process
 // finds it; a connection that sends "raise" asks the window to come forward.

@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Timers: SetTimer and KillTimer, and the WM_TIMER messages the queue hands

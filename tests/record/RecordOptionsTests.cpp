@@ -54,14 +54,66 @@ TEST(RecordOptionsTest, ReadsEveryOptionInBothForms)
     }
 }
 
+// The message names the word that is wrong, as it was given.
+TEST(RecordOptionsTest, ErrorsNameTheWord)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--sta", "5"}, "unknown option '--sta'"},
+        {{"--ticks", "3", "stray"}, "unknown option 'stray'"},
+        {{"--"}, "unknown option '--'"},
+        {{"--output"}, "--output needs a value"},
+        {{"--stars=65"}, "--stars wants a number from 1 to 64, not '65'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"ruvelin-record"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        record::RecordOptions options;
+        std::string error;
+        EXPECT_FALSE(record::ParseRecordOptions(static_cast<int>(argv.size()), argv.data(), options, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(RecordOptionsTest, RefusesBadCommandLines)
 {
     const std::vector<std::vector<const char*>> bad = {
-        {"--size", "480"},  {"--size", "0x320"}, {"--size", "480x-1"}, {"--size", "16385x10"}, {"--size", "4x4x4"},
-        {"--stars", "0"},   {"--stars", "65"},   {"--stars", "1e1"},   {"--seed", "-1"},       {"--seed", "4294967296"},
-        {"--ticks", "0"},   {"--ticks", ""},     {"--output", ""},     {"--output"},           {"--bogus"},
-        {"stray"},          {"--version=1"},     {"-version"},         {"--zoom", "9"},        {"--zoom", "-1"},
-        {"--zoom", "Auto"}, {"--zoom", ""},
+        {"--size", "480"},
+        {"--size", "0x320"},
+        {"--size", "480x-1"},
+        {"--size", "16385x10"},
+        {"--size", "4x4x4"},
+        {"--stars", "0"},
+        {"--stars", "65"},
+        {"--stars", "1e1"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--ticks", "0"},
+        {"--ticks", ""},
+        {"--output", ""},
+        {"--output"},
+        {"--bogus"},
+        {"stray"},
+        {"--version=1"},
+        {"-version"},
+        {"--zoom", "9"},
+        {"--zoom", "-1"},
+        {"--zoom", "Auto"},
+        {"--zoom", ""},
+        // Only whole option names, one option to a word, and no words that are no option.
+        {"--sta", "5"},
+        {"--out=a.gif"},
+        {"--s", "5"},
+        {"-hh"},
+        {"-x"},
+        {"--"},
+        {"--stars", "5", "--", "x"},
+        {"-"},
+        {"--stars", "+5"},
+        {"--seed", " 5"},
+        {"--ticks", "0x10"},
     };
     for (const auto& arguments : bad) {
         record::RecordOptions options;

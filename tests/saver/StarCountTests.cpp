@@ -50,4 +50,39 @@ TEST(StarCountForRun, TakesThePlaceOfTheStoredValue)
     testsupport::StoreEventFreq(nullptr);
 }
 
+// The setting's rule, shared by the saver, the dialog, the recorder and the soak:
+// 1..64 kept, everything else 16.
+TEST(StarCountSetting, OutsideOneToSixtyFourIsSixteen)
+{
+    const struct {
+        long long value;
+        bool inRange;
+        std::int32_t checked;
+    } cases[] = {
+        {1, true, 1},    {64, true, 64},  {16, true, 16},         {0, false, 16},
+        {65, false, 16}, {-1, false, 16}, {INT32_MIN, false, 16}, {4294967297LL, false, 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsStarCountInRange(c.value), c.inRange) << c.value;
+        EXPECT_EQ(CheckedStarCount(c.value), c.checked) << c.value;
+    }
+    EXPECT_EQ(DefaultStarCount, 16);
+    EXPECT_EQ(UnstoredStarCount, 10);
+}
+
+// What WriteStoredStarCount stores, ReadStoredStarCount reads back, checked.
+TEST(StarCountSetting, WrittenCountIsReadBackChecked)
+{
+    const struct {
+        std::int32_t written;
+        std::int32_t read;
+    } cases[] = {{1, 1}, {64, 64}, {37, 37}, {0, 16}, {65, 16}, {-7, 16}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(WriteStoredStarCount(c.written)) << c.written;
+        EXPECT_EQ(ReadStoredStarCount(), c.read) << c.written;
+    }
+    testsupport::StoreEventFreq(nullptr);
+    EXPECT_EQ(ReadStoredStarCount(), UnstoredStarCount);
+}
+
 } // namespace

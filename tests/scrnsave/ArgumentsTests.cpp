@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-p1234"}, L::WindowsLine, "-p1234", M::Preview, 1234},
         Case{{"/l:77"}, L::WindowsLine, "/l:77", M::Preview, 77}, Case{{"/p"}, L::WindowsLine, "/p", M::Preview, 0},
         Case{{"/a"}, L::WindowsLine, "/a", M::ChangePassword}, Case{{"-"}, L::WindowsLine, "-", M::ConfigureAlone},
+        // A word of dashes alone is a word of the Windows line, not the end of the options.
+        Case{{"--", "/s"}, L::WindowsLine, "-- /s", M::Run}, Case{{"--"}, L::WindowsLine, "--", M::ConfigureAlone},
+        Case{{"-s", "--count", "-p"}, L::WindowsLine, "-s", M::Run, 0, std::nullopt, 0},
         Case{{"/s", "--count", "5"}, L::WindowsLine, "/s", M::Run, 0, std::nullopt, 5},
         Case{{"/p", "--count=7", "99"}, L::WindowsLine, "/p 99", M::Preview, 99, std::nullopt, 7},
         Case{{"/x"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "/x: not a mode of this program"},
@@ -163,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              std::nullopt,
              "/p and --window-id: more than one mode"},
+        // Names are taken whole: the beginning of one, however unique, is unknown.
+        Case{{"--ro"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --ro"},
+        Case{{"-coun", "3"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option -coun"},
+        Case{{"--vis=x"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --vis"},
+        Case{{"--no"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --no"},
         // The reason stays one line whatever the arguments hold.
         Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bo?gus"}));
 
@@ -220,6 +228,8 @@ TEST(Arguments, ZoomIsOneToEightOrAutomaticAndNothingElse)
     const Arguments bad = Parse({"--root", "--zoom", "9"});
     EXPECT_EQ(bad.launch, Launch::Bad);
     EXPECT_EQ(bad.error, "--zoom 9: not 1 to 8, 0 or auto");
+    // The value is quoted as every argument is, on one line.
+    EXPECT_EQ(Parse({"--zoom", "2\n3"}).error, "--zoom 2?3: not 1 to 8, 0 or auto");
 }
 
 TEST(Arguments, DisplayOptionIsKept)

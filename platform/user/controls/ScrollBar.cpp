@@ -1,4 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The "ScrollBar" class (horizontal scroll bars) and the Win32 scroll-bar

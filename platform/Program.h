@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+
+// What a program built on the layer supplies, and what its entry may ask of
+// the layer beyond the Win32 API. The layer's main (host/Main.cpp) closes the
+// program's windows on SIGTERM and SIGINT, hands argv to ProgramMain and ends
+// the display afterwards.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Supplied by the program ------------------------------------------------------
+
+// The program's name, given once: its profiles live in $XDG_CONFIG_HOME/<name>
+// (or ~/.config/<name>), and its processes find each other's windows through
+// sockets and window properties named after it.
+extern const char ProgramName[];
+
+// The program's resource image (a .res file), or null with *size 0 for a
+// program without resources.
+const unsigned char* ProgramResourceImage(std::size_t* size);
+
+// The program's entry: argv as main received it; the result is the exit status.
+int ProgramMain(int argc, char** argv);
+
+// Supplied by the layer --------------------------------------------------------
+
+namespace platform {
+
+// Starts the display (once); false when no display server starts, with the
+// reason in DisplayError ("x11: ...", one driver after the other).
+bool OpenDisplay();
+std::string DisplayError();
+// Whether the display is X11, where windows carry X11 ids.
+bool DisplayIsX11();
+// The X11 root window, 0 when there is none.
+unsigned long DisplayRootWindow();
+// Called with the display's name when the display goes away under the
+// program; the process then ends with exit code 1.
+void OnDisplayLost(void (*handler)(const char* display));
+// Why the last window the program asked for could not be made; empty when
+// none failed.
+std::string LastWindowFailure();
+
+// Called with a profile's path and the reason when a profile the program reads
+// cannot be read.
+void OnProfileUnreadable(void (*handler)(const char* path, const char* reason));
+// The path and the reason of the last profile write that failed; empty when
+// none failed.
+std::string LastProfileWriteFailurePath();
+std::string LastProfileWriteFailureReason();
+
+} // namespace platform
