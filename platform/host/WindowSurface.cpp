@@ -421,7 +421,7 @@ void ShowHostWindow(HostWindow* window, bool show)
     if (show && window->grabbing)
         TakeX11Input(window);
     if (show && window->buffer)
-        ShowEverything(window);
+        ShowSurface(window);
 }
 
 void MoveHostWindow(HostWindow* window, int x, int y)
@@ -607,7 +607,7 @@ void ShowRects(HostWindow* window, const RECT* rects, int count)
     ShowPending(window);
 }
 
-void ShowEverything(HostWindow* window)
+void ShowSurface(HostWindow* window)
 {
     if (!window)
         return;

@@ -58,7 +58,7 @@ void Pump()
         CheckForeignParents();
     }
     ServePeerRequests();
-    host::PumpEvents();
+    host::PumpEvents(HostEventSink());
 }
 
 bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove)
@@ -176,7 +176,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
         // Drawing left pending outside a GetDC and ReleaseDC pair is shown
         // before the loop sleeps.
         platform::host::ShowAllPending();
-        platform::host::WaitForEvents(wait);
+        platform::host::WaitForEvents(wait, platform::HostEventSink());
     }
 }
 

@@ -28,7 +28,8 @@
 //   their own hit testing: ChildWindowAt below helps. Input to a disabled window
 //   (EnableWindow FALSE) is dropped. Activation (WM_ACTIVATEAPP, WM_ACTIVATE) and
 //   WM_CLOSE (the window manager's close box) are sent from inside GetMessageA/
-//   PeekMessageA, as Windows sends them. host/Events.cpp does the translation.
+//   PeekMessageA, as Windows sends them. host/Events.cpp reports the host's events
+//   and HostEventSink.cpp turns them into messages.
 // - Drawing: every drawing call (StretchDIBits, FillRect) writes into the window
 //   surface and adds its rectangle to the host window's pending list; the list
 //   reaches the screen in one update when the device context is released

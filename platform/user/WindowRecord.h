@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
-// The window records behind HWNDs, shared by the window, message and GDI code
-// of platform/ and by the host's event translation. Not for use outside
-// platform/: others use WindowInternal.h.
+// The window records behind HWNDs, shared by the files of user/. Not for use
+// outside user/: others use WindowInternal.h.
 #pragma once
 
 #include "platform/win32.h"
@@ -15,7 +14,8 @@ namespace platform {
 
 namespace host {
 struct HostWindow;
-}
+class EventSink;
+} // namespace host
 
 struct WindowClass {
     std::string name;
@@ -73,6 +73,9 @@ const WindowClass* FindClass(LPCSTR name);
 
 // The record that owns a host window, null when none does.
 Window* WindowOfHost(const host::HostWindow* hostWindow);
+
+// Where the host reports what happens to its windows (HostEventSink.cpp).
+host::EventSink& HostEventSink();
 
 // Puts a message at the end of the queue, with the time and cursor position
 // of now (PostMessageA without its handle check).

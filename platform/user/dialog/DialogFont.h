@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
-// The dialog font: found by face name through fontconfig, drawn with SDL2_ttf
-// (host/Font.cpp), with the dialog base units that Windows derives from it.
+// The dialog font: a host font (host/Host.h) found by face name, with the
+// dialog base units that Windows derives from it.
 #pragma once
 
 #include "platform/win32.h"
@@ -13,6 +13,7 @@
 namespace platform {
 
 namespace host {
+struct Font;
 struct HostWindow;
 struct PixelBuffer;
 } // namespace host
@@ -54,7 +55,7 @@ public:
 private:
     DialogFont() = default;
 
-    void* font_ = nullptr; // the host's font
+    host::Font* font_ = nullptr;
     std::string file_;
     int baseX_ = 0;
     int baseY_ = 0;
