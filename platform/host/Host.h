@@ -284,6 +284,13 @@ int XftDpi();
 using DisplayLostHandler = void (*)(const char* display);
 void SetDisplayLostHandler(DisplayLostHandler handler);
 
+// Asks the program to end, from a signal handler: async-signal-safe. The
+// message loop takes the request (TakeTerminationRequest: true once for each)
+// and destroys the top-level windows (WM_DESTROY follows), so the program ends
+// as after a normal close.
+void RequestTermination();
+bool TakeTerminationRequest();
+
 // Ends SDL at process exit.
 void Shutdown();
 

@@ -18,7 +18,6 @@
 
 #include "platform/kernel/Profile.h"
 #include "platform/kernel/Resources.h"
-#include "platform/user/WindowInternal.h"
 #include "saver/StarCount.h"
 #include "scrnsave/Arguments.h"
 #include "scrnsave/Zoom.h"
@@ -60,7 +59,7 @@ std::string DisplayNames()
 
 extern "C" void OnTerminationSignal(int signalNumber)
 {
-    platform::RequestTermination();
+    platform::host::RequestTermination();
     // A second signal ends the process at once, should the first not be heard.
     std::signal(signalNumber, SIG_DFL);
 }

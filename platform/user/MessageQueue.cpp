@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <deque>
 #include <vector>
 
@@ -31,7 +30,6 @@ std::deque<MSG>& Queue()
 
 bool quitPosted = false;
 int quitCode = 0;
-volatile std::sig_atomic_t terminationRequested = 0;
 Clock::time_point nextForeignCheck{};
 
 constexpr auto ForeignCheckInterval = std::chrono::milliseconds(250);
@@ -42,8 +40,7 @@ constexpr auto LongestWait = std::chrono::milliseconds(100);
 void Pump()
 {
     CollectDestroyedWindows();
-    if (terminationRequested) {
-        terminationRequested = 0;
+    if (host::TakeTerminationRequest()) {
         bool any = false;
         for (Window* window : AllWindows())
             any = any || !window->IsChild() || window->foreignParent;
@@ -149,8 +146,6 @@ void ForgetWindowMessages(HWND window)
                 queue.end());
     ForgetWindowTimers(window);
 }
-
-void RequestTermination() { terminationRequested = 1; }
 
 } // namespace platform
 

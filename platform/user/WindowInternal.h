@@ -104,13 +104,6 @@ bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixe
 // them: SurfaceOrigin gives that). Empty (all 0) for a bad handle.
 RECT SurfaceRectOf(HWND window);
 
-// ---- the message loop and the process -------------------------------------------
-
-// Asks every top-level window to go, from a signal handler: async-signal-safe.
-// The message loop then destroys the top-level windows (WM_DESTROY follows),
-// so the program ends as after a normal close.
-void RequestTermination();
-
 // ---- test support ---------------------------------------------------------------
 
 // The client-area pixels of `window` as 0xRRGGBB, rows top first; false for a
