@@ -53,7 +53,8 @@ namespace platform {
 
 namespace host {
 struct HostWindow;
-}
+class EventSink;
+} // namespace host
 
 // ---- classes and windows ------------------------------------------------------
 
@@ -103,6 +104,12 @@ bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixe
 // ancestors (so its left/top are the client origin only when nothing clips
 // them: SurfaceOrigin gives that). Empty (all 0) for a bad handle.
 RECT SurfaceRectOf(HWND window);
+
+// ---- the host's events ----------------------------------------------------------
+
+// Where the host reports what happens to its windows: the reports become
+// messages, activation and sizes (HostEventSink.cpp).
+host::EventSink& HostEventSink();
 
 // ---- test support ---------------------------------------------------------------
 

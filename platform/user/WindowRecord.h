@@ -14,8 +14,7 @@ namespace platform {
 
 namespace host {
 struct HostWindow;
-class EventSink;
-} // namespace host
+}
 
 struct WindowClass {
     std::string name;
@@ -73,9 +72,6 @@ const WindowClass* FindClass(LPCSTR name);
 
 // The record that owns a host window, null when none does.
 Window* WindowOfHost(const host::HostWindow* hostWindow);
-
-// Where the host reports what happens to its windows (HostEventSink.cpp).
-host::EventSink& HostEventSink();
 
 // Puts a message at the end of the queue, with the time and cursor position
 // of now (PostMessageA without its handle check).
