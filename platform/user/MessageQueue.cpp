@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // The message queue and loop: posted and sent messages, WM_QUIT, WM_PAINT,
-// WM_TIMER from the timers, the host's events (turned into messages by
-// host/Events.cpp), and closing on a signal.
+// WM_TIMER from the timers, the host's events (reported to HostEventSink.cpp,
+// which turns them into messages), and closing on a signal.
 
 #include "MessageQueue.h"
 #include "PeerWindows.h"
