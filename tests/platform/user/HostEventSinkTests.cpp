@@ -95,16 +95,17 @@ constexpr DWORD Transition = 1UL << 31;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyReports,
-    ::testing::Values(KeyCase{"LetterDown", {'A', 4, true, false, false}, WM_KEYDOWN, 1 | (4UL << 16)},
-                      KeyCase{"LetterUp", {'A', 4, false, false, false}, WM_KEYUP,
-                              1 | (4UL << 16) | Previous | Transition},
-                      KeyCase{"LetterRepeats", {'A', 4, true, true, false}, WM_KEYDOWN, 1 | (4UL << 16) | Previous},
-                      KeyCase{"ScanCodeKeepsItsLowByte", {VK_ESCAPE, 0x129, true, false, false}, WM_KEYDOWN,
-                              1 | (0x29UL << 16)},
-                      KeyCase{"WithAlt", {'F', 9, true, false, true}, WM_SYSKEYDOWN, 1 | (9UL << 16) | Alt},
-                      KeyCase{"F10", {VK_F10, 67, true, false, false}, WM_SYSKEYDOWN, 1 | (67UL << 16)},
-                      KeyCase{"AltKeyUp", {VK_MENU, 226, false, false, true}, WM_SYSKEYUP,
-                              1 | (226UL << 16) | Alt | Previous | Transition}),
+    ::testing::Values(
+        KeyCase{"LetterDown", {'A', 4, true, false, false}, WM_KEYDOWN, 1 | (4UL << 16)},
+        KeyCase{"LetterUp", {'A', 4, false, false, false}, WM_KEYUP, 1 | (4UL << 16) | Previous | Transition},
+        KeyCase{"LetterRepeats", {'A', 4, true, true, false}, WM_KEYDOWN, 1 | (4UL << 16) | Previous},
+        KeyCase{"ScanCodeKeepsItsLowByte", {VK_ESCAPE, 0x129, true, false, false}, WM_KEYDOWN, 1 | (0x29UL << 16)},
+        KeyCase{"WithAlt", {'F', 9, true, false, true}, WM_SYSKEYDOWN, 1 | (9UL << 16) | Alt},
+        KeyCase{"F10", {VK_F10, 67, true, false, false}, WM_SYSKEYDOWN, 1 | (67UL << 16)},
+        KeyCase{"AltKeyUp",
+                {VK_MENU, 226, false, false, true},
+                WM_SYSKEYUP,
+                1 | (226UL << 16) | Alt | Previous | Transition}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 struct PointerCase {
@@ -134,15 +135,14 @@ TEST_P(PointerReports, SetTheCursorThenPostTheMouseMessageAtThePosition)
 
 using platform::host::PointerButton;
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointer, PointerReports,
-    ::testing::Values(PointerCase{"Moved", PointerButton::None, false, WM_MOUSEMOVE},
-                      PointerCase{"LeftDown", PointerButton::Left, true, WM_LBUTTONDOWN},
-                      PointerCase{"LeftUp", PointerButton::Left, false, WM_LBUTTONUP},
-                      PointerCase{"RightDown", PointerButton::Right, true, WM_RBUTTONDOWN},
-                      PointerCase{"MiddleUp", PointerButton::Middle, false, WM_MBUTTONUP},
-                      PointerCase{"OtherDown", PointerButton::Other, true, WM_XBUTTONDOWN}),
-    [](const ::testing::TestParamInfo<PointerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pointer, PointerReports,
+                         ::testing::Values(PointerCase{"Moved", PointerButton::None, false, WM_MOUSEMOVE},
+                                           PointerCase{"LeftDown", PointerButton::Left, true, WM_LBUTTONDOWN},
+                                           PointerCase{"LeftUp", PointerButton::Left, false, WM_LBUTTONUP},
+                                           PointerCase{"RightDown", PointerButton::Right, true, WM_RBUTTONDOWN},
+                                           PointerCase{"MiddleUp", PointerButton::Middle, false, WM_MBUTTONUP},
+                                           PointerCase{"OtherDown", PointerButton::Other, true, WM_XBUTTONDOWN}),
+                         [](const ::testing::TestParamInfo<PointerCase>& info) { return info.param.name; });
 
 TEST_F(HostEventSinkTest, ADisabledWindowGetsNoInputAndNoClose)
 {
