@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The GDI objects behind handles (palettes, brushes, device contexts), shared
-// by the files of gdi/; the controls' painter fills pixels with FillPixels.
+// by the files of gdi/.
 #pragma once
 
 #include "DeviceContext.h"
@@ -97,6 +97,10 @@ inline void StorePixel(std::uint8_t* address, int bytesPerPixel, std::uint32_t v
         break;
     }
 }
+
+// Fills an ordered rectangle (the context's coordinates) with a 0xRRGGBB
+// colour: FillRect's work, and the controls' fills.
+void FillOrdered(DeviceContext* dc, const RECT& rect, std::uint32_t colour);
 
 // Fills `area` of the buffer (surface coordinates, inside it) with a mapped
 // pixel value.

@@ -79,7 +79,7 @@ HDC MakeWindowContext(HWND window, const RECT* clip)
     return MakeContext(drawable);
 }
 
-bool FreeWindowContext(HDC dc)
+bool FreeWindowContext(HDC dc, bool show)
 {
     const Drawable* drawable = nullptr;
     if (!ContextDrawable(dc, drawable))
@@ -88,7 +88,7 @@ bool FreeWindowContext(HDC dc)
     const auto found = std::find(live.begin(), live.end(), drawable);
     WindowDrawable* windowDrawable = found != live.end() ? *found : nullptr;
     // What was drawn through the context reaches the screen now, in one update.
-    if (windowDrawable && windowDrawable->window && IsOwnWindow(windowDrawable->window))
+    if (show && windowDrawable && windowDrawable->window && IsOwnWindow(windowDrawable->window))
         host::ShowPending(HostWindowOf(windowDrawable->window));
     FreeContext(dc);
     if (windowDrawable) {

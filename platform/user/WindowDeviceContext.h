@@ -14,8 +14,9 @@ namespace platform {
 // for the screen), clipped to `clip` (client coordinates) when given.
 HDC MakeWindowContext(HWND window, const RECT* clip);
 
-// Shows what was drawn through a window's device context and frees it;
+// Shows what was drawn through a window's device context (unless `show` is
+// false: the drawing then waits for the window's next update) and frees it;
 // false when `dc` is not a device context.
-bool FreeWindowContext(HDC dc);
+bool FreeWindowContext(HDC dc, bool show = true);
 
 } // namespace platform

@@ -67,12 +67,6 @@ DialogFont::~DialogFont() { host::CloseFont(font_); }
 
 int DialogFont::TextWidth(const std::string& text) const { return host::TextWidth(font_, text); }
 
-void DialogFont::Draw(host::HostWindow* window, const host::PixelBuffer&, int x, int y, const std::string& text,
-                      std::uint32_t colour, const RECT& clip) const
-{
-    host::DrawText(font_, window, x, y, text, colour, clip);
-}
-
 int DialogFont::ToPixelsX(int dialogUnits) const { return MulDivRounded(dialogUnits, baseX_, 4); }
 
 int DialogFont::ToPixelsY(int dialogUnits) const { return MulDivRounded(dialogUnits, baseY_, 8); }

@@ -14,9 +14,7 @@ namespace platform {
 
 namespace host {
 struct Font;
-struct HostWindow;
-struct PixelBuffer;
-} // namespace host
+}
 
 class DialogFont {
 public:
@@ -44,10 +42,8 @@ public:
     // The width of a UTF-8 text in pixels.
     int TextWidth(const std::string& text) const;
 
-    // Draws UTF-8 text in a 0xRRGGBB colour with its top-left at (x, y) on a
-    // window's surface, clipped to `clip` (surface coordinates).
-    void Draw(host::HostWindow* window, const host::PixelBuffer& surface, int x, int y, const std::string& text,
-              std::uint32_t colour, const RECT& clip) const;
+    // The host's font, for drawing text through a device context.
+    const host::Font* HostFont() const { return font_; }
 
     // The file that was opened, for tests and reports.
     const std::string& File() const { return file_; }
