@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-// Brushes at work: FillRect.
+// Filling: FillRect with a brush, and the fill behind the layer's own.
 
 #include "GdiObjects.h"
 
@@ -50,6 +50,26 @@ void platform::FillPixels(const host::PixelBuffer& buffer, const RECT& area, std
     }
 }
 
+void platform::FillOrdered(DeviceContext* dc, const RECT& rect, std::uint32_t colour)
+{
+    Target target;
+    host::PixelBuffer buffer;
+    if (!BeginDrawing(dc, target, buffer))
+        return;
+    // Clipped in the caller's coordinates first: any LONG rectangle may come
+    // in, and only the clipped one is small enough to move safely.
+    RECT clip = target.clip;
+    OffsetRect(&clip, -target.origin.x, -target.origin.y);
+    RECT area;
+    if (!IntersectRect(&area, &rect, &clip)) {
+        EndDrawing(target, area);
+        return;
+    }
+    OffsetRect(&area, target.origin.x, target.origin.y);
+    FillPixels(buffer, area, host::MapColour(target.hostWindow, colour));
+    EndDrawing(target, area);
+}
+
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     auto* dc = platform::Find<DeviceContext>(hdc, Kind::DeviceContext);
@@ -58,24 +78,6 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     COLORREF colour = 0;
     if (!platform::BrushColour(brush, colour))
         return 0;
-    platform::Target target;
-    platform::host::PixelBuffer buffer;
-    if (!platform::BeginDrawing(dc, target, buffer))
-        return 1;
-    // Clipped in the caller's coordinates first: any LONG rectangle may come
-    // in, and only the clipped one is small enough to move safely.
-    RECT clip = target.clip;
-    OffsetRect(&clip, -target.origin.x, -target.origin.y);
-    RECT area;
-    const RECT normal = Normalised(*rect);
-    if (!IntersectRect(&area, &normal, &clip)) {
-        platform::EndDrawing(target, area);
-        return 1;
-    }
-    OffsetRect(&area, target.origin.x, target.origin.y);
-    const std::uint32_t value = platform::host::MapColour(
-        target.hostWindow, ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
-    platform::FillPixels(buffer, area, value);
-    platform::EndDrawing(target, area);
+    platform::FillOrdered(dc, Normalised(*rect), ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
     return 1;
 }

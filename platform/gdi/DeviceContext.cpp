@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-// Device contexts: the records behind HDCs of windows, and where they draw.
+// Device contexts: the records behind HDCs, and where they draw.
 
 #include "DeviceContext.h"
 #include "GdiObjects.h"
 
 #include "platform/host/Host.h"
-#include "platform/user/WindowInternal.h"
-#include "platform/user/WindowRecord.h"
 
 #include <vector>
 
@@ -22,7 +20,7 @@ std::vector<DeviceContext*>& FreeContexts()
 
 } // namespace
 
-HDC MakeContext(HWND window, const RECT* clip)
+HDC MakeContext(const Drawable* drawable)
 {
     DeviceContext* dc;
     if (FreeContexts().empty()) {
@@ -31,12 +29,19 @@ HDC MakeContext(HWND window, const RECT* clip)
         dc = FreeContexts().back();
         FreeContexts().pop_back();
     }
-    dc->window = window;
+    dc->drawable = drawable;
     dc->palette = DefaultPalette();
-    dc->clipped = clip != nullptr;
-    dc->clip = clip ? *clip : RECT{};
     AddGdiObject(dc);
     return reinterpret_cast<HDC>(static_cast<GdiObject*>(dc));
+}
+
+bool ContextDrawable(HDC handle, const Drawable*& drawable)
+{
+    const DeviceContext* dc = Find<DeviceContext>(handle, Kind::DeviceContext);
+    if (!dc)
+        return false;
+    drawable = dc->drawable;
+    return true;
 }
 
 bool FreeContext(HDC handle)
@@ -44,28 +49,18 @@ bool FreeContext(HDC handle)
     DeviceContext* dc = Find<DeviceContext>(handle, Kind::DeviceContext);
     if (!dc)
         return false;
-    // What was drawn through the context reaches the screen now, in one update.
-    if (dc->window && IsOwnWindow(dc->window))
-        host::ShowPending(HostWindowOf(dc->window));
     RemoveGdiObject(dc);
+    dc->drawable = nullptr;
     FreeContexts().push_back(dc);
     return true;
 }
 
 bool BeginDrawing(const DeviceContext* dc, Target& target, host::PixelBuffer& buffer)
 {
-    if (!dc->window || !IsOwnWindow(dc->window))
+    if (!dc->drawable || !dc->drawable->FindTarget(target))
         return false;
-    target.hostWindow = HostWindowOf(dc->window);
     if (!target.hostWindow || !host::LockPixels(target.hostWindow, buffer))
         return false;
-    target.origin = SurfaceOrigin(dc->window);
-    target.clip = SurfaceRectOf(dc->window);
-    if (dc->clipped) {
-        RECT clip = dc->clip;
-        OffsetRect(&clip, target.origin.x, target.origin.y);
-        IntersectRect(&target.clip, &target.clip, &clip);
-    }
     const RECT surface{0, 0, buffer.width, buffer.height};
     if (!IntersectRect(&target.clip, &target.clip, &surface)) {
         host::UnlockPixels(target.hostWindow);
@@ -91,8 +86,7 @@ int WINAPI GetDeviceCaps(HDC handle, int index)
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return platform::host::HostWindowDpi(
-            dc->window && platform::IsOwnWindow(dc->window) ? platform::HostWindowOf(dc->window) : nullptr);
+        return platform::host::HostWindowDpi(dc->drawable ? dc->drawable->ScreenWindow() : nullptr);
     default:
         return 0;
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 // The GDI objects behind handles (palettes, brushes, device contexts), shared
-// by the files of gdi/ and by user/'s painting calls.
+// by the files of gdi/.
 #pragma once
+
+#include "DeviceContext.h"
 
 #include "platform/win32.h"
 
@@ -38,10 +40,8 @@ struct Brush : GdiObject {
 
 struct DeviceContext : GdiObject {
     DeviceContext() : GdiObject(Kind::DeviceContext) { }
-    HWND window = nullptr; // null for the screen
+    const Drawable* drawable = nullptr; // null: draws nowhere
     HGDIOBJ palette = nullptr;
-    bool clipped = false;
-    RECT clip{}; // the window's client coordinates, when clipped
 };
 
 // Whether a pointer is a live object of ours, and the object behind a handle
@@ -66,16 +66,9 @@ Palette* DefaultPalette();
 // a hollow brush or a bad handle.
 bool BrushColour(HBRUSH brush, COLORREF& colour);
 
-// Where a device context draws: the host window, the client origin on its
-// surface, and the rectangle of the surface it may touch.
-struct Target {
-    host::HostWindow* hostWindow = nullptr;
-    POINT origin{};
-    RECT clip{};
-};
-
-// Finds where `dc` draws and locks that surface into `buffer`; false when it
-// draws nowhere (the caller then draws nothing). A true result is paired
+// Finds where `dc` draws and locks that surface into `buffer`, the target's
+// clip cut to the surface; false when it draws nowhere (the caller then draws
+// nothing). A true result is paired
 // with EndDrawing, which adds `drawn` (surface coordinates) to the window's
 // pending rectangles; releasing the device context shows them.
 bool BeginDrawing(const DeviceContext* dc, Target& target, host::PixelBuffer& buffer);
@@ -103,6 +96,10 @@ inline void StorePixel(std::uint8_t* address, int bytesPerPixel, std::uint32_t v
         break;
     }
 }
+
+// Fills an ordered rectangle (the context's coordinates) with a 0xRRGGBB
+// colour: FillRect's work, and the controls' fills.
+void FillOrdered(DeviceContext* dc, const RECT& rect, std::uint32_t colour);
 
 // Fills `area` of the buffer (surface coordinates, inside it) with a mapped
 // pixel value.

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 
-// SDL's events turned into window messages: keys and mouse input posted to
-// the window that owns the SDL window, activation, resizes, the close box.
+// SDL's events turned into reports to the window layer's event sink: keys,
+// the pointer, focus, sizes and moves, the close box, exposure, the displays.
 
 #include "SdlHost.h"
-
-#include "platform/user/WindowRecord.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace platform::host {
 namespace {
@@ -121,153 +118,83 @@ UINT VirtualKey(SDL_Keycode key, SDL_Scancode scancode)
     }
 }
 
-Window* WindowOf(Uint32 windowId) { return WindowOfHost(HostWindowFromId(windowId)); }
-
-// The window that takes input from an SDL window, when it accepts input.
-Window* InputWindow(Uint32 windowId)
+void TranslateKey(const SDL_KeyboardEvent& event, EventSink& sink)
 {
-    Window* window = WindowOf(windowId);
-    if (!window || window->destroying || !window->enabled)
-        return nullptr;
-    return window;
-}
-
-// Key-message lParam bits: the repeat count is in the low word, the scan
-// code in bits 16 to 23.
-constexpr LPARAM AltDownBit = 1L << 29;
-constexpr LPARAM PreviousStateBit = 1L << 30;
-constexpr LPARAM TransitionBit = 1L << 31;
-
-void TranslateKey(const SDL_KeyboardEvent& event)
-{
-    Window* window = InputWindow(event.windowID);
+    HostWindow* window = HostWindowFromId(event.windowID);
     if (!window)
         return;
-    bool down = event.type == SDL_KEYDOWN;
-    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-    UINT key = VirtualKey(event.keysym.sym, event.keysym.scancode);
-    bool system = alt || key == VK_F10 || key == VK_MENU;
-    LPARAM lParam = 1 | (static_cast<LPARAM>(event.keysym.scancode & 0xFF) << 16);
-    if (alt)
-        lParam |= AltDownBit;
-    if (!down)
-        lParam |= PreviousStateBit | TransitionBit;
-    else if (event.repeat)
-        lParam |= PreviousStateBit;
-    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    QueueMessage(HandleOf(window), message, key, static_cast<LPARAM>(static_cast<DWORD>(lParam)));
+    KeyEvent key;
+    key.virtualKey = VirtualKey(event.keysym.sym, event.keysym.scancode);
+    key.scanCode = static_cast<unsigned>(event.keysym.scancode);
+    key.down = event.type == SDL_KEYDOWN;
+    key.repeat = event.repeat != 0;
+    key.alt = (event.keysym.mod & KMOD_ALT) != 0;
+    sink.KeyChanged(window, key);
 }
 
-void TranslateMouse(Uint32 windowId, UINT message, int x, int y)
+void TranslatePointer(Uint32 windowId, PointerButton button, bool down, int x, int y, EventSink& sink)
 {
-    Window* window = InputWindow(windowId);
-    if (!window)
-        return;
     // A window spanning several displays takes input from each of them, in
     // its own coordinates.
     SDL_Point origin{0, 0};
-    HostWindowFromId(windowId, &origin);
-    x += origin.x;
-    y += origin.y;
-    HWND handle = HandleOf(window);
-    WPARAM keys = MouseKeyFlags();
-    SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(HTCLIENT, message));
-    if (IsWindow(handle))
-        QueueMessage(handle, message, keys, MAKELPARAM(x, y));
+    HostWindow* window = HostWindowFromId(windowId, &origin);
+    if (!window)
+        return;
+    sink.PointerChanged(window, button, down, POINT{x + origin.x, y + origin.y});
 }
 
-// The SDL window that the host's focus events gave the keyboard last, and
-// whether a window of ours lost it since the queue was last emptied. A loss is
-// judged only then: the host moves the focus between our own windows (the
-// parts of a window spanning displays, a window it focuses on showing) by a
-// loss and a gain, and only a loss that no gain follows takes the focus to
-// another program.
-Uint32 hostFocus = 0;
-bool focusLost = false;
-
-void NoteFocusEvent(const SDL_WindowEvent& event, const Window* window)
+PointerButton ButtonOf(Uint8 button)
 {
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        hostFocus = event.windowID;
-        focusLost = false;
-    } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        if (hostFocus == event.windowID)
-            hostFocus = 0;
-        // A child of a foreign window is not activated by Win32 here, so its
-        // focus is not the program's.
-        if (window && !window->foreignParent)
-            focusLost = true;
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return PointerButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return PointerButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return PointerButton::Middle;
+    default:
+        return PointerButton::Other;
     }
 }
 
-void SettleHostFocus()
-{
-    if (!focusLost)
-        return;
-    focusLost = false;
-    if (hostFocus && SDL_GetWindowFromID(hostFocus))
-        return;
-    hostFocus = 0;
-    HostFocusLeft();
-}
+// The SDL window that the host's focus events gave the keyboard last. It is
+// kept per SDL window rather than per host window: the host moves the focus
+// between the parts of a window spanning displays by a loss and a gain, in
+// either order.
+Uint32 hostFocus = 0;
 
-void TranslateWindowEvent(const SDL_WindowEvent& event)
+void TranslateWindowEvent(const SDL_WindowEvent& event, EventSink& sink)
 {
-    Window* window = WindowOf(event.windowID);
-    NoteFocusEvent(event, window && !window->destroying ? window : nullptr);
-    if (!window || window->destroying)
-        return;
-    HWND handle = HandleOf(window);
+    HostWindow* window = HostWindowFromId(event.windowID);
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        if (window->enabled)
-            QueueMessage(handle, WM_CLOSE, 0, 0);
-        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!window->foreignParent)
-            HostFocusGained(window);
+        hostFocus = event.windowID;
+        sink.FocusGained(window);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (hostFocus == event.windowID)
+            hostFocus = 0;
+        sink.FocusLost(window);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        if (window)
+            sink.CloseRequested(window);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A child of a foreign window fills it, so it takes the new size too; the
-        // per-display windows of a spanning window keep the window's own size.
-        if (!window->hostWindow->spanning && (event.data1 != window->Width() || event.data2 != window->Height())) {
-            window->rect.right = window->rect.left + event.data1;
-            window->rect.bottom = window->rect.top + event.data2;
-            SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(event.data1, event.data2));
-            if (IsWindow(handle))
-                InvalidateRect(handle, nullptr, TRUE);
-        }
+        // The per-display windows of a spanning window keep the window's own size.
+        if (window && !window->spanning)
+            sink.Resized(window, event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_MOVED:
-        if (!window->foreignParent && !window->hostWindow->spanning) {
-            int width = window->Width(), height = window->Height();
-            window->rect = RECT{event.data1, event.data2, event.data1 + width, event.data2 + height};
-        }
+        if (window && !window->spanning)
+            sink.Moved(window, POINT{event.data1, event.data2});
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        // The surface keeps the window's pixels: show them again.
-        ShowEverything(window->hostWindow);
+        if (window)
+            sink.Exposed(window);
         break;
     default:
         break;
-    }
-}
-
-// Tells every top-level window that the displays changed, as Windows does
-// with WM_DISPLAYCHANGE (bits a pixel, and the primary display's size).
-void AnnounceDisplayChange()
-{
-    int width = 0, height = 0;
-    ScreenSize(width, height);
-    std::vector<HWND> handles;
-    for (HostWindow* host : HostWindows()) {
-        Window* window = WindowOfHost(host);
-        if (window && !window->destroying && !window->foreignParent)
-            handles.push_back(HandleOf(window));
-    }
-    for (HWND handle : handles) {
-        if (IsWindow(handle))
-            SendMessageA(handle, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
     }
 }
 
@@ -285,43 +212,27 @@ void LoseDisplay()
 
 } // namespace
 
-void TranslateEvent(const SDL_Event& event)
+void TranslateEvent(const SDL_Event& event, EventSink& sink)
 {
     switch (event.type) {
     case SDL_WINDOWEVENT:
-        TranslateWindowEvent(event.window);
+        TranslateWindowEvent(event.window, sink);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        TranslateKey(event.key);
+        TranslateKey(event.key, sink);
         break;
     case SDL_MOUSEMOTION:
-        TranslateMouse(event.motion.windowID, WM_MOUSEMOVE, event.motion.x, event.motion.y);
+        TranslatePointer(event.motion.windowID, PointerButton::None, false, event.motion.x, event.motion.y, sink);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        UINT message = 0;
-        switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-            break;
-        case SDL_BUTTON_RIGHT:
-            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-            break;
-        case SDL_BUTTON_MIDDLE:
-            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-            break;
-        default:
-            message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
-            break;
-        }
-        TranslateMouse(event.button.windowID, message, event.button.x, event.button.y);
+    case SDL_MOUSEBUTTONUP:
+        TranslatePointer(event.button.windowID, ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN,
+                         event.button.x, event.button.y, sink);
         break;
-    }
     case SDL_DISPLAYEVENT:
         // A monitor came or went.
-        AnnounceDisplayChange();
+        sink.DisplaysChanged();
         break;
     case SDL_QUIT:
         // SDL quits only when its display connection broke (it handles no
@@ -329,34 +240,28 @@ void TranslateEvent(const SDL_Event& event)
         // went away.
         LoseDisplay();
         break;
-    case SDL_MOUSEWHEEL: {
-        Window* window = InputWindow(event.wheel.windowID);
-        if (window) {
-            POINT point = CursorPosition();
-            auto delta = static_cast<WORD>(static_cast<short>(event.wheel.y * WHEEL_DELTA));
-            QueueMessage(HandleOf(window), WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), delta),
-                         MAKELPARAM(point.x, point.y));
-        }
+    case SDL_MOUSEWHEEL:
+        if (HostWindow* window = HostWindowFromId(event.wheel.windowID))
+            sink.WheelTurned(window, event.wheel.y);
         break;
-    }
     default:
         break;
     }
 }
 
-void PumpEvents()
+void PumpEvents(EventSink& sink)
 {
     if (!VideoReady())
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        TranslateEvent(event);
+        TranslateEvent(event, sink);
     if (X11ScreenChanged())
-        AnnounceDisplayChange();
-    SettleHostFocus();
+        sink.DisplaysChanged();
+    sink.QueueEmptied();
 }
 
-void WaitForEvents(int milliseconds)
+void WaitForEvents(int milliseconds, EventSink& sink)
 {
     if (!VideoReady()) {
         SDL_Delay(static_cast<Uint32>(milliseconds));
@@ -364,11 +269,19 @@ void WaitForEvents(int milliseconds)
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
-        TranslateEvent(event);
-        PumpEvents();
+        TranslateEvent(event, sink);
+        PumpEvents(sink);
     } else if (X11ScreenChanged()) {
-        AnnounceDisplayChange();
+        sink.DisplaysChanged();
     }
+}
+
+bool HoldsKeyboardFocus()
+{
+    if (hostFocus && SDL_GetWindowFromID(hostFocus))
+        return true;
+    hostFocus = 0;
+    return false;
 }
 
 } // namespace platform::host

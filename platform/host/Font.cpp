@@ -1,32 +1,38 @@
 // SPDX-License-Identifier: MIT
 
-// The dialog font's host side: finding a face through fontconfig, opening
-// and measuring it with SDL2_ttf, and drawing text into a window surface.
+// Fonts: finding a face through fontconfig, opening and measuring it with
+// SDL2_ttf, and drawing text into a window surface.
 
 #include "SdlHost.h"
-
-#include "platform/user/dialog/DialogFont.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <memory>
-#include <tuple>
+#include <string>
 
-namespace platform {
-
+namespace platform::host {
 namespace {
 
 // The face that stands in for a missing one: it carries the Japanese glyphs
 // the dialog needs.
 constexpr const char* StandInFace = "IPAPGothic";
 
-struct FontFile {
+// value × numerator ÷ denominator, rounded to the nearest integer (halves away
+// from zero), as Windows scales font units.
+int RoundedScale(int value, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return 0;
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+struct FontLocation {
     std::string path;
     int index = 0;
 };
@@ -34,7 +40,7 @@ struct FontFile {
 // fontconfig's best match for `pattern` (consumed), with the file of the
 // match; when `family` is given, only a match that really has that family
 // name counts (fontconfig otherwise returns its default font).
-bool MatchFont(FcPattern* pattern, const char* family, FontFile& file)
+bool MatchFont(FcPattern* pattern, const char* family, FontLocation& file)
 {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -62,7 +68,7 @@ bool MatchFont(FcPattern* pattern, const char* family, FontFile& file)
 }
 
 // The installed file of a family.
-bool FindFamily(const std::string& family, FontFile& file)
+bool FindFamily(const std::string& family, FontLocation& file)
 {
     if (!FcInit())
         return false;
@@ -76,7 +82,7 @@ bool FindFamily(const std::string& family, FontFile& file)
 }
 
 // Any font fontconfig offers for Japanese text, the last resort.
-bool FindJapaneseSans(FontFile& file)
+bool FindJapaneseSans(FontLocation& file)
 {
     if (!FcInit())
         return false;
@@ -93,7 +99,7 @@ struct WinMetrics {
     int winDescent = 0;
 };
 
-bool ReadWinMetrics(const FontFile& file, WinMetrics& metrics)
+bool ReadWinMetrics(const FontLocation& file, WinMetrics& metrics)
 {
     std::ifstream in(file.path, std::ios::binary);
     auto read = [&in](std::uint32_t offset, unsigned char* bytes, std::size_t count) {
@@ -144,76 +150,77 @@ bool ReadWinMetrics(const FontFile& file, WinMetrics& metrics)
 
 } // namespace
 
-DialogFont* DialogFont::Find(const std::string& faceName, int pointSize, int dpi)
-{
-    static std::map<std::tuple<std::string, int, int>, std::unique_ptr<DialogFont>> fonts;
-    const auto key = std::make_tuple(faceName, pointSize, dpi);
-    if (auto known = fonts.find(key); known != fonts.end())
-        return known->second.get();
+struct Font {
+    TTF_Font* ttf = nullptr;
+    std::string file;
+    int ascent = 0;
+    int height = 0;
+};
 
+Font* OpenFont(const std::string& faceName, int pixelHeight)
+{
     if (!TTF_WasInit() && TTF_Init() != 0)
         return nullptr;
 
-    FontFile file;
+    FontLocation file;
     if (!(faceName.empty() ? false : FindFamily(faceName, file)) && !FindFamily(StandInFace, file) &&
         !FindJapaneseSans(file))
         return nullptr;
 
-    // Windows asks for the character height: the point size at the logical resolution.
-    const int pixelHeight = std::max(1, MulDivRounded(pointSize > 0 ? pointSize : 8, dpi, 72));
     TTF_Font* opened = TTF_OpenFontIndex(file.path.c_str(), pixelHeight, file.index);
     if (!opened)
         return nullptr;
 
-    std::unique_ptr<DialogFont> font(new DialogFont);
-    font->font_ = opened;
-    font->file_ = file.path;
+    auto* font = new Font;
+    font->ttf = opened;
+    font->file = file.path;
     // The character height as Windows reports it (tmHeight): the rounded
     // Windows ascent and descent at this size; SDL_ttf's own as a fallback.
     WinMetrics metrics;
     if (ReadWinMetrics(file, metrics)) {
-        font->ascent_ = MulDivRounded(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
-        font->height_ = font->ascent_ + MulDivRounded(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
+        font->ascent = RoundedScale(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
+        font->height = font->ascent + RoundedScale(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
     } else {
-        font->ascent_ = TTF_FontAscent(opened);
-        font->height_ = TTF_FontAscent(opened) - TTF_FontDescent(opened);
+        font->ascent = TTF_FontAscent(opened);
+        font->height = TTF_FontAscent(opened) - TTF_FontDescent(opened);
     }
-    int width = 0, height = 0;
-    TTF_SizeUTF8(opened, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
-    font->baseX_ = std::max(1, (width / 26 + 1) / 2);
-    font->baseY_ = std::max(1, font->height_);
-
-    DialogFont* result = font.get();
-    fonts.emplace(key, std::move(font));
-    return result;
+    return font;
 }
 
-DialogFont::~DialogFont()
+void CloseFont(Font* font)
 {
-    if (font_)
-        TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (!font)
+        return;
+    if (font->ttf)
+        TTF_CloseFont(font->ttf);
+    delete font;
 }
 
-int DialogFont::TextWidth(const std::string& text) const
+const std::string& FontFile(const Font* font) { return font->file; }
+
+int FontAscent(const Font* font) { return font->ascent; }
+
+int FontHeight(const Font* font) { return font->height; }
+
+int TextWidth(const Font* font, const std::string& text)
 {
     if (text.empty())
         return 0;
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(static_cast<TTF_Font*>(font_), text.c_str(), &width, &height) != 0)
+    if (TTF_SizeUTF8(font->ttf, text.c_str(), &width, &height) != 0)
         return 0;
     return width;
 }
 
-void DialogFont::Draw(host::HostWindow* window, const host::PixelBuffer&, int x, int y, const std::string& text,
-                      std::uint32_t colour, const RECT& clip) const
+void DrawText(const Font* font, HostWindow* window, int x, int y, const std::string& text, std::uint32_t colour,
+              const RECT& clip)
 {
     SDL_Surface* surface = DrawingSurface(window);
     if (!surface || text.empty() || IsRectEmpty(&clip))
         return;
-    auto* font = static_cast<TTF_Font*>(font_);
     const SDL_Color sdlColour{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
                               static_cast<Uint8>(colour & 0xFF), 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), sdlColour);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->ttf, text.c_str(), sdlColour);
     if (!rendered)
         return;
     SDL_Rect oldClip;
@@ -223,11 +230,11 @@ void DialogFont::Draw(host::HostWindow* window, const host::PixelBuffer&, int x,
     SDL_SetClipRect(surface, &sdlClip);
     // The rendered line has SDL_ttf's ascent above its baseline; Windows puts
     // the baseline at its own ascent below the top.
-    SDL_Rect target{x, y + ascent_ - TTF_FontAscent(font), rendered->w, rendered->h};
+    SDL_Rect target{x, y + font->ascent - TTF_FontAscent(font->ttf), rendered->w, rendered->h};
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(rendered, nullptr, surface, &target);
     SDL_SetClipRect(surface, &oldClip);
     SDL_FreeSurface(rendered);
 }
 
-} // namespace platform
+} // namespace platform::host

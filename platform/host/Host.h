@@ -14,18 +14,14 @@
 // - Foreign X11 windows (a preview parent, XScreenSaver's window), reached
 //   through a connection of our own, and the property that lets FindWindowA
 //   find a window of another process.
-// - Events: SDL's events, turned into the layer's window messages.
-// - The dialog font (fontconfig and SDL2_ttf).
+// - Events: SDL's events, reported to the window layer through an EventSink.
+// - Fonts (fontconfig and SDL2_ttf), opaque to the rest of the layer.
 #pragma once
 
 #include "platform/win32.h"
 
 #include <cstdint>
 #include <string>
-
-namespace platform {
-struct Window;
-}
 
 namespace platform::host {
 
@@ -171,12 +167,95 @@ void SetCursorVisible(bool visible);
 
 // ---- events --------------------------------------------------------------------------
 
-// Turns every pending host event into window messages.
-void PumpEvents();
+// A key that went down or up in a host window: its Windows virtual-key code
+// (0xFF for a key without one), the keyboard's scan code, whether an Alt key
+// was held and whether the key repeats.
+struct KeyEvent {
+    UINT virtualKey = 0;
+    unsigned scanCode = 0;
+    bool down = false;
+    bool repeat = false;
+    bool alt = false;
+};
 
-// Waits up to `milliseconds` for a host event and turns it into window messages;
-// without video it just sleeps.
-void WaitForEvents(int milliseconds);
+// The pointer button of a pointer report; None when the pointer only moved.
+enum class PointerButton { None, Left, Right, Middle, Other };
+
+// What happens to the host windows, reported as a backend reports to its
+// dispatcher: the window layer implements this and turns the reports into
+// messages, activation and sizes. A report names the host window it happened
+// to; focus reports name null for a window that is not ours.
+class EventSink {
+public:
+    virtual void KeyChanged(HostWindow* window, const KeyEvent& key) = 0;
+    // The pointer moved (button None) or a button went down or up, at
+    // `position` in the host window's own coordinates.
+    virtual void PointerChanged(HostWindow* window, PointerButton button, bool down, POINT position) = 0;
+    // The wheel turned by `notches` (positive away from the user).
+    virtual void WheelTurned(HostWindow* window, int notches) = 0;
+    // The window system gave a window the keyboard focus or took it away.
+    virtual void FocusGained(HostWindow* window) = 0;
+    virtual void FocusLost(HostWindow* window) = 0;
+    // Every pending event has been reported: a focus that moved between our
+    // own windows did so by a loss and a gain, so only now can a loss be told
+    // apart from the focus leaving the program (HoldsKeyboardFocus).
+    virtual void QueueEmptied() = 0;
+    // The window took a new size (a full-screen window spanning displays
+    // never does), or moved to `position` on the screen.
+    virtual void Resized(HostWindow* window, int width, int height) = 0;
+    virtual void Moved(HostWindow* window, POINT position) = 0;
+    // The window manager's close box.
+    virtual void CloseRequested(HostWindow* window) = 0;
+    // The window's pixels must reach the screen again (ShowSurface).
+    virtual void Exposed(HostWindow* window) = 0;
+    // A display came or went, or the X screen changed its size.
+    virtual void DisplaysChanged() = 0;
+
+protected:
+    ~EventSink() = default;
+};
+
+// Reports every pending host event to `sink`.
+void PumpEvents(EventSink& sink);
+
+// Waits up to `milliseconds` for a host event and reports it, with every one
+// pending after it, to `sink`; without video it just sleeps.
+void WaitForEvents(int milliseconds, EventSink& sink);
+
+// Whether the window the focus reports gave the keyboard last still holds it
+// (it still exists and no loss followed).
+bool HoldsKeyboardFocus();
+
+// Sends the whole of a host window's pixels to the screen again.
+void ShowSurface(HostWindow* window);
+
+// ---- fonts ---------------------------------------------------------------------------
+
+// A font of the host's, opaque to the rest of the layer: found by face name
+// through fontconfig, measured and drawn with SDL2_ttf.
+struct Font;
+
+// Opens the face named `faceName` (UTF-8; empty for none) at a character
+// height of `pixelHeight`; where the face is not installed a Japanese-capable
+// sans stands in. Null when no font can be opened.
+Font* OpenFont(const std::string& faceName, int pixelHeight);
+void CloseFont(Font* font);
+
+// The file that was opened.
+const std::string& FontFile(const Font* font);
+
+// The font's ascent and character height as Windows reports them (from the
+// font's Windows ascent and descent, SDL_ttf's own where it has none).
+int FontAscent(const Font* font);
+int FontHeight(const Font* font);
+
+// The width of a UTF-8 text in pixels; 0 for an empty text.
+int TextWidth(const Font* font, const std::string& text);
+
+// Draws UTF-8 text in a 0xRRGGBB colour with its top-left at (x, y) on a host
+// window's surface, clipped to `clip` (surface coordinates).
+void DrawText(const Font* font, HostWindow* window, int x, int y, const std::string& text, std::uint32_t colour,
+              const RECT& clip);
 
 // ---- foreign X11 windows ----------------------------------------------------------------
 
@@ -203,6 +282,13 @@ int XftDpi();
 // says so; the process then ends with exit code 1.
 using DisplayLostHandler = void (*)(const char* display);
 void SetDisplayLostHandler(DisplayLostHandler handler);
+
+// Asks the program to end, from a signal handler: async-signal-safe. The
+// message loop takes the request (TakeTerminationRequest: true once for each)
+// and destroys the top-level windows (WM_DESTROY follows), so the program ends
+// as after a normal close.
+void RequestTermination();
+bool TakeTerminationRequest();
 
 // Ends SDL at process exit.
 void Shutdown();

@@ -9,7 +9,6 @@
 
 #include "platform/Program.h"
 #include "platform/kernel/Profile.h"
-#include "platform/user/WindowInternal.h"
 
 #include <csignal>
 
@@ -17,7 +16,7 @@ namespace {
 
 extern "C" void OnTerminationSignal(int signalNumber)
 {
-    platform::RequestTermination();
+    platform::host::RequestTermination();
     // A second signal ends the process at once, should the first not be heard.
     std::signal(signalNumber, SIG_DFL);
 }

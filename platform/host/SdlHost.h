@@ -48,9 +48,6 @@ HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin = nullptr);
 // The surface the host window's pixels live in, null when there is none.
 SDL_Surface* DrawingSurface(HostWindow* window);
 
-// Sends the whole of the host window's pixels to the screen again.
-void ShowEverything(HostWindow* window);
-
 // wl_shm buffers of our own for an SDL window on Wayland, null when they
 // cannot be had. PresentWayland shows `rects` (output coordinates) of the
 // output's `area` of `pixels` (XRGB8888), or all of it when `whole`; false
@@ -104,7 +101,7 @@ void InstallLenientX11Errors();
 // host window changes size, so that SDL's window and its surface follow it.
 void FollowForeignWindowSize(HostWindow* window);
 
-// Turns one SDL event into window messages.
-void TranslateEvent(const SDL_Event& event);
+// Reports one SDL event to `sink`.
+void TranslateEvent(const SDL_Event& event, EventSink& sink);
 
 } // namespace platform::host

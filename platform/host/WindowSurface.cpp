@@ -420,7 +420,7 @@ void ShowHostWindow(HostWindow* window, bool show)
     if (show && window->grabbing)
         TakeX11Input(window);
     if (show && window->buffer)
-        ShowEverything(window);
+        ShowSurface(window);
 }
 
 void MoveHostWindow(HostWindow* window, int x, int y)
@@ -606,7 +606,7 @@ void ShowRects(HostWindow* window, const RECT* rects, int count)
     ShowPending(window);
 }
 
-void ShowEverything(HostWindow* window)
+void ShowSurface(HostWindow* window)
 {
     if (!window)
         return;

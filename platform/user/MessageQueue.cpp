@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
 // The message queue and loop: posted and sent messages, WM_QUIT, WM_PAINT,
-// WM_TIMER from the timers, the host's events (turned into messages by
-// host/Events.cpp), and closing on a signal.
+// WM_TIMER from the timers, the host's events (reported to HostEventSink.cpp,
+// which turns them into messages), and closing on a signal.
 
 #include "MessageQueue.h"
 #include "PeerWindows.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <deque>
 #include <vector>
 
@@ -30,7 +29,6 @@ std::deque<MSG>& Queue()
 
 bool quitPosted = false;
 int quitCode = 0;
-volatile std::sig_atomic_t terminationRequested = 0;
 Clock::time_point nextForeignCheck{};
 
 constexpr auto ForeignCheckInterval = std::chrono::milliseconds(250);
@@ -41,8 +39,7 @@ constexpr auto LongestWait = std::chrono::milliseconds(100);
 void Pump()
 {
     CollectDestroyedWindows();
-    if (terminationRequested) {
-        terminationRequested = 0;
+    if (host::TakeTerminationRequest()) {
         bool any = false;
         for (Window* window : AllWindows())
             any = any || !window->IsChild() || window->foreignParent;
@@ -57,7 +54,7 @@ void Pump()
         CheckForeignParents();
     }
     ServePeerRequests();
-    host::PumpEvents();
+    host::PumpEvents(HostEventSink());
 }
 
 bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove)
@@ -149,8 +146,6 @@ void ForgetWindowMessages(HWND window)
     ForgetWindowTimers(window);
 }
 
-void RequestTermination() { terminationRequested = 1; }
-
 } // namespace platform
 
 using platform::FindWindowRecord;
@@ -175,7 +170,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
         // Drawing left pending outside a GetDC and ReleaseDC pair is shown
         // before the loop sleeps.
         platform::host::ShowAllPending();
-        platform::host::WaitForEvents(wait);
+        platform::host::WaitForEvents(wait, platform::HostEventSink());
     }
 }
 

@@ -4,10 +4,10 @@
 // EndPaint), device contexts of windows, and showing a window surface's
 // pixels on the screen.
 
+#include "WindowDeviceContext.h"
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/host/Host.h"
 
 #include <algorithm>
@@ -44,9 +44,9 @@ void EraseNow(Window* window)
     if (!window->visible || !window->needsPaint || !window->needsErase)
         return;
     HWND handle = HandleOf(window);
-    HDC dc = MakeContext(handle, &window->updateRect);
+    HDC dc = MakeWindowContext(handle, &window->updateRect);
     const LRESULT erased = SendMessageA(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    FreeContext(dc);
+    FreeWindowContext(dc);
     if (erased && FindWindowRecord(handle))
         window->needsErase = false;
 }
@@ -167,10 +167,10 @@ HDC WINAPI GetDC(HWND window)
 {
     if (window && !platform::IsOwnWindow(window))
         return nullptr;
-    return platform::MakeContext(window, nullptr);
+    return platform::MakeWindowContext(window, nullptr);
 }
 
-int WINAPI ReleaseDC(HWND, HDC dc) { return platform::FreeContext(dc) ? 1 : 0; }
+int WINAPI ReleaseDC(HWND, HDC dc) { return platform::FreeWindowContext(dc) ? 1 : 0; }
 
 HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint)
 {
@@ -182,7 +182,7 @@ HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint)
     record->needsPaint = false;
     record->needsErase = false;
     *paint = PAINTSTRUCT{};
-    paint->hdc = platform::MakeContext(window, &area);
+    paint->hdc = platform::MakeWindowContext(window, &area);
     paint->rcPaint = area;
     if (erase)
         paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) ? FALSE : TRUE;
@@ -192,6 +192,6 @@ HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint)
 BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* paint)
 {
     if (paint)
-        platform::FreeContext(paint->hdc);
+        platform::FreeWindowContext(paint->hdc);
     return TRUE;
 }

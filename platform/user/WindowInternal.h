@@ -27,7 +27,8 @@
 //   their own hit testing: ChildWindowAt below helps. Input to a disabled window
 //   (EnableWindow FALSE) is dropped. Activation (WM_ACTIVATEAPP, WM_ACTIVATE) and
 //   WM_CLOSE (the window manager's close box) are sent from inside GetMessageA/
-//   PeekMessageA, as Windows sends them. host/Events.cpp does the translation.
+//   PeekMessageA, as Windows sends them. host/Events.cpp reports the host's events
+//   and HostEventSink.cpp turns them into messages.
 // - Drawing: every drawing call (StretchDIBits, FillRect) writes into the window
 //   surface and adds its rectangle to the host window's pending list; the list
 //   reaches the screen in one update when the device context is released
@@ -51,7 +52,8 @@ namespace platform {
 
 namespace host {
 struct HostWindow;
-}
+class EventSink;
+} // namespace host
 
 // ---- classes and windows ------------------------------------------------------
 
@@ -102,12 +104,11 @@ bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixe
 // them: SurfaceOrigin gives that). Empty (all 0) for a bad handle.
 RECT SurfaceRectOf(HWND window);
 
-// ---- the message loop and the process -------------------------------------------
+// ---- the host's events ----------------------------------------------------------
 
-// Asks every top-level window to go, from a signal handler: async-signal-safe.
-// The message loop then destroys the top-level windows (WM_DESTROY follows),
-// so the program ends as after a normal close.
-void RequestTermination();
+// Where the host reports what happens to its windows: the reports become
+// messages, activation and sizes (HostEventSink.cpp).
+host::EventSink& HostEventSink();
 
 // ---- test support ---------------------------------------------------------------
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-// The window records behind HWNDs, shared by the window, message and GDI code
-// of platform/ and by the host's event translation. Not for use outside
-// platform/: others use WindowInternal.h.
+// The window records behind HWNDs, shared by the files of user/. Not for use
+// outside user/: others use WindowInternal.h.
 #pragma once
 
 #include "platform/win32.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ControlPainter.h"
 
-#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/user/WindowDeviceContext.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/user/WindowRecord.h"
 #include "platform/user/dialog/DialogFont.h"
@@ -10,16 +11,18 @@
 
 namespace platform {
 
-// Window surfaces are plain memory that needs no lock while drawn into, so
-// the painter keeps the surface's address for its life.
+// Everything is drawn through a device context of the window; the painter
+// keeps the window's place on the surface for the trough's pattern and for
+// Present.
 DialogPainter::DialogPainter(HWND window)
 {
     host::HostWindow* hostWindow = HostWindowOf(window);
     const RECT area = SurfaceRectOf(window);
-    if (!hostWindow || IsRectEmpty(&area) || !host::LockPixels(hostWindow, surface_))
+    host::PixelBuffer surface;
+    if (!hostWindow || IsRectEmpty(&area) || !host::LockPixels(hostWindow, surface))
         return;
     host::UnlockPixels(hostWindow);
-    const RECT whole{0, 0, surface_.width, surface_.height};
+    const RECT whole{0, 0, surface.width, surface.height};
     if (!IntersectRect(&clip_, &area, &whole))
         return;
     RECT client{};
@@ -30,23 +33,20 @@ DialogPainter::DialogPainter(HWND window)
     originY_ = origin.y;
     width_ = client.right;
     height_ = client.bottom;
+    dc_ = MakeWindowContext(window, nullptr);
 }
 
-DialogPainter::~DialogPainter() = default;
-
-RECT DialogPainter::ToSurface(const RECT& rect) const
+DialogPainter::~DialogPainter()
 {
-    RECT result = rect;
-    OffsetRect(&result, originX_, originY_);
-    return result;
+    // What was painted is shown with the rest of the pass (Present).
+    if (dc_)
+        FreeWindowContext(dc_, false);
 }
 
 void DialogPainter::Fill(const RECT& rect, std::uint32_t colour)
 {
-    RECT target = ToSurface(rect);
-    if (!hostWindow_ || !IntersectRect(&target, &target, &clip_))
-        return;
-    FillPixels(surface_, target, host::MapColour(hostWindow_, colour));
+    if (hostWindow_)
+        FillColour(dc_, rect, colour);
 }
 
 void DialogPainter::Pixel(int x, int y, std::uint32_t colour) { Fill(RECT{x, y, x + 1, y + 1}, colour); }
@@ -130,10 +130,8 @@ void DialogPainter::FocusRect(const RECT& rect)
 void DialogPainter::Text(const DialogFont& font, int x, int y, const std::string& text, std::uint32_t colour,
                          const RECT& clip)
 {
-    RECT target = ToSurface(clip);
-    if (!hostWindow_ || !IntersectRect(&target, &target, &clip_))
-        return;
-    font.Draw(hostWindow_, surface_, originX_ + x, originY_ + y, text, colour, target);
+    if (hostWindow_)
+        DrawTextLine(dc_, font.HostFont(), x, y, text, colour, clip);
 }
 
 void DialogPainter::Image(int x, int y, int width, int height, const std::uint32_t* pixels, int scale)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-// Drawing the classic Windows dialog look into a window's surface: the
-// grey 3-D face, raised and sunken edges, arrow glyphs and the dotted focus
-// rectangle. Coordinates are the window's client coordinates; everything is
-// clipped to the window.
+// Drawing the classic Windows dialog look through a device context of the
+// window: the grey 3-D face, raised and sunken edges, arrow glyphs and the
+// dotted focus rectangle. Coordinates are the window's client coordinates;
+// everything is clipped to the window.
 #pragma once
 
 #include "platform/host/Host.h"
@@ -63,10 +63,8 @@ public:
     void Present();
 
 private:
-    RECT ToSurface(const RECT& rect) const;
-
+    HDC dc_ = nullptr;
     host::HostWindow* hostWindow_ = nullptr;
-    host::PixelBuffer surface_;
     RECT clip_{}; // the window's area on the surface
     int originX_ = 0;
     int originY_ = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-// The dialog font: found by face name through fontconfig, drawn with SDL2_ttf
-// (host/Font.cpp), with the dialog base units that Windows derives from it.
+// The dialog font: a host font (host/Host.h) found by face name, with the
+// dialog base units that Windows derives from it.
 #pragma once
 
 #include "platform/win32.h"
@@ -12,9 +12,8 @@
 namespace platform {
 
 namespace host {
-struct HostWindow;
-struct PixelBuffer;
-} // namespace host
+struct Font;
+}
 
 class DialogFont {
 public:
@@ -42,10 +41,8 @@ public:
     // The width of a UTF-8 text in pixels.
     int TextWidth(const std::string& text) const;
 
-    // Draws UTF-8 text in a 0xRRGGBB colour with its top-left at (x, y) on a
-    // window's surface, clipped to `clip` (surface coordinates).
-    void Draw(host::HostWindow* window, const host::PixelBuffer& surface, int x, int y, const std::string& text,
-              std::uint32_t colour, const RECT& clip) const;
+    // The host's font, for drawing text through a device context.
+    const host::Font* HostFont() const { return font_; }
 
     // The file that was opened, for tests and reports.
     const std::string& File() const { return file_; }
@@ -53,7 +50,7 @@ public:
 private:
     DialogFont() = default;
 
-    void* font_ = nullptr; // the host's font
+    host::Font* font_ = nullptr;
     std::string file_;
     int baseX_ = 0;
     int baseY_ = 0;
