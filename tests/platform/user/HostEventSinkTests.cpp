@@ -43,20 +43,20 @@ class HostEventSinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::RegisterOnce("HostEventSinkPlain", SinkProc));
+        ASSERT_TRUE(testsupport::RegisterOnce("HostEventSinkPlain", SinkProc));
         window = CreateWindowExA(0, "HostEventSinkPlain", "events", WS_POPUP | WS_VISIBLE, 0, 0, WindowWidth,
                                  WindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         host = platform::HostWindowOf(window);
         ASSERT_NE(host, nullptr);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
         SentMessages().clear();
     }
     void TearDown() override
     {
         if (window)
             DestroyWindow(window);
-        windowtest::DrainMessages();
+        testsupport::DrainMessages();
     }
 
     // The first posted message for the window in [first, last], removed.
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Pointer, PointerReports,
 TEST_F(HostEventSinkTest, ADisabledWindowGetsNoInputAndNoClose)
 {
     EnableWindow(window, FALSE);
-    windowtest::DrainMessages();
+    testsupport::DrainMessages();
     platform::HostEventSink().KeyChanged(host, platform::host::KeyEvent{'A', 4, true, false, false});
     platform::HostEventSink().PointerChanged(host, PointerButton::Left, true, POINT{1, 1});
     platform::HostEventSink().WheelTurned(host, 1);
