@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 """Sums up one CTest run from its JUnit file (ctest --output-junit).
 
-    python3 scripts/ctest-summary.py RESULTS.xml NAME FAILURES
+    python3 scripts/ctest-summary.py RESULTS.xml NAME FAILURES [CTEST-OUTPUT]
 
 Counts the tests as CTest does: a test that failed, timed out or did not run
 (a required file missing, a fixture's set-up failed) is failed; one that asked
@@ -11,7 +11,9 @@ to be skipped (SKIP_RETURN_CODE) or is disabled is skipped; the rest passed.
 Prints a line for each skipped test and each package check's own account
 (hashes, lintian, dependencies), then "PASSED FAILED SKIPPED" last. Appends,
 for each failed test, its name and the lines of its output that say what failed
-(or its last lines, when none does) to the file FAILURES.
+(or its last lines, when none does) to the file FAILURES; CTest's word for
+how it failed (Failed, Timeout, SEGFAULT, Not Run...) comes from CTEST-OUTPUT,
+ctest's own output, when given.
 """
 
 import re
@@ -27,12 +29,26 @@ FAILURE_LINE = re.compile(
 # What a passing package check tells besides PASS lines.
 PACKAGE_LINE = re.compile(r"^(Depends:|lintian:|autopkgtest:|[0-9]+-bit ruvelin\.scr:|[0-9a-f]{64}  )")
 MAX_LINES = 20
+# ctest's line for a test that did not pass: "12/30 Test #5: name ....***Timeout 900.01 sec".
+RESULT_LINE = re.compile(r"Test +#\d+: (\S+) \.*\*\*\*(.+?) +[0-9.]+ sec")
+
+
+def ctest_words(path):
+    words = {}
+    if path:
+        with open(path, encoding="utf-8", errors="replace") as output:
+            for line in output:
+                found = RESULT_LINE.search(line)
+                if found:
+                    words[found.group(1)] = found.group(2).strip()
+    return words
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: ctest-summary.py RESULTS.xml NAME FAILURES")
-    results, name, failures_path = sys.argv[1:]
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: ctest-summary.py RESULTS.xml NAME FAILURES [CTEST-OUTPUT]")
+    results, name, failures_path = sys.argv[1:4]
+    words = ctest_words(sys.argv[4] if len(sys.argv) == 5 else None)
     suite = ElementTree.parse(results).getroot()
     passed = failed = skipped = 0
     with open(failures_path, "a", encoding="utf-8") as failures:
@@ -55,7 +71,7 @@ def main():
                             print(f"   {line}")
                 continue
             failed += 1
-            reason = why or (case.find("failure").get("message", "") if case.find("failure") is not None else "")
+            reason = words.get(test) or why
             failures.write(f"FAIL {name} {test}{' (' + reason + ')' if reason else ''}:\n")
             lines = [line for line in output if FAILURE_LINE.search(line)] or output[-15:]
             for line in lines[:MAX_LINES]:

@@ -69,10 +69,10 @@ run_ctest() {
     count 0 1 "ctest $preset (no results)"
     return
   fi
-  summary=$(python3 scripts/ctest-summary.py "$xml" "$preset" "$failures")
+  summary=$(python3 scripts/ctest-summary.py "$xml" "$preset" "$failures" "$out")
   sed '$d' <<<"$summary"
   read -r p f s < <(tail -n 1 <<<"$summary")
-  count "$p" "$f" "ctest $preset${s:+ ($s skipped)}"
+  if [ "$s" -gt 0 ]; then count "$p" "$f" "ctest $preset ($s skipped)"; else count "$p" "$f" "ctest $preset"; fi
 }
 
 # The Debian 13 run of scripts/debian13.sh: the inner run's count lines, its
@@ -81,7 +81,7 @@ run_debian13() {
   local out=$log_dir/debian13.log line inner bad
   note "debian 13 chroot"
   timeout 3600 bash scripts/debian13.sh >"$out" 2>&1
-  sed '/^== failures$/,$d' "$out" | grep -E '^(   |debian 13:)' | sed 's/^/   debian 13 /'
+  sed '/^== failures$/,$d' "$out" | grep -E '^(   |debian 13:)' | sed 's/^ */   debian 13 /'
   inner=$(sed -n '/^== failures$/,$p' "$out" | sed '1d' | grep -vE '^[0-9]+ passed, [0-9]+ failed$')
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
   if [ -z "$line" ]; then
