@@ -44,6 +44,16 @@ def ctest_words(path):
     return words
 
 
+def skip_reason(output, why):
+    """A script's "SKIP: reason" line, or the line after GoogleTest's "file:line: Skipped"."""
+    for number, line in enumerate(output):
+        if line.startswith("SKIP: "):
+            return line.removeprefix("SKIP: ")
+        if line.endswith(": Skipped") and number + 1 < len(output) and output[number + 1].strip():
+            return output[number + 1].strip()
+    return why
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit("usage: ctest-summary.py RESULTS.xml NAME FAILURES [CTEST-OUTPUT]")
@@ -60,8 +70,7 @@ def main():
             why = skip.get("message", "") if skip is not None else ""
             if status == "disabled" or (status == "notrun" and why.startswith("SKIP_")):
                 skipped += 1
-                said = next((line.removeprefix("SKIP: ") for line in output if line.startswith("SKIP")), why)
-                print(f"   skipped {test}: {said}")
+                print(f"   skipped {test}: {skip_reason(output, why)}")
                 continue
             if status == "run":
                 passed += 1
