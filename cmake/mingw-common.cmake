@@ -13,3 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Tests and other built programs run under Wine, on the display and in the
+# prefix that the test fixtures give them.
+get_filename_component(RUVELIN_WINE_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/support/wine-emulator.bash ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${RUVELIN_WINE_EMULATOR})

@@ -46,3 +46,22 @@ wait_display_number() {
   [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 5 "$log" >&2
   return 1
 }
+
+# Takes the display of a server that another process started and recorded in
+# FILE (its ":N", then its pid; tests/support/ctest-fixture.bash writes one):
+# exports DISPLAY and sets x_display when the server answers, else says why on
+# stderr and returns false.
+use_display_file() {
+  local file=$1 display
+  display=$(head -n 1 "$file" 2>/dev/null)
+  if [ -z "$display" ]; then
+    echo "no display recorded in $file (the display fixture did not run or failed)" >&2
+    return 1
+  fi
+  if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+    echo "the display $display recorded in $file does not answer" >&2
+    return 1
+  fi
+  x_display=$display
+  export DISPLAY=$display
+}

@@ -1,0 +1,77 @@
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
+# What the tests of one build share, set up and taken down by CTest fixtures,
+# each a test of its own (label "fixture"): an X display, an Xvfb that picks its
+# own number (-displayfd) and writes it to ${RUVELIN_TEST_DISPLAY_FILE}, and in a
+# Windows build its Wine prefix (${RUVELIN_WINEPREFIX}), booted on that display
+# when new. A test that needs one names it in FIXTURES_REQUIRED ("display",
+# "wineprefix"); CTest then runs the set-up first and the clean-up last, also when
+# only that test is asked for.
+option(RUVELIN_SCRIPT_TESTS "Register the end-to-end and package scripts as tests" ON)
+
+set(RUVELIN_TEST_SUPPORT_DIR ${PROJECT_SOURCE_DIR}/tests/support)
+set(RUVELIN_TEST_FIXTURE_DIR ${CMAKE_BINARY_DIR}/test-fixtures)
+set(RUVELIN_TEST_DISPLAY_FILE ${RUVELIN_TEST_FIXTURE_DIR}/display)
+if(NOT CMAKE_CROSSCOMPILING)
+  set(RUVELIN_TEST_TARGET native)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(RUVELIN_TEST_TARGET win64)
+else()
+  set(RUVELIN_TEST_TARGET win32)
+endif()
+set(RUVELIN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# The environment of every test that runs a Windows program.
+set(RUVELIN_WINE_TEST_ENVIRONMENT RUVELIN_DISPLAY_FILE=${RUVELIN_TEST_DISPLAY_FILE} WINEPREFIX=${RUVELIN_WINEPREFIX}
+                                  WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+
+set(fixture_script ${RUVELIN_TEST_SUPPORT_DIR}/ctest-fixture.bash)
+if(CMAKE_CROSSCOMPILING OR RUVELIN_SCRIPT_TESTS)
+  add_test(NAME fixture.display.start COMMAND bash ${fixture_script} display-start ${RUVELIN_TEST_FIXTURE_DIR})
+  set_tests_properties(fixture.display.start PROPERTIES FIXTURES_SETUP display LABELS fixture TIMEOUT 120)
+  add_test(NAME fixture.display.stop COMMAND bash ${fixture_script} display-stop ${RUVELIN_TEST_FIXTURE_DIR})
+  set_tests_properties(fixture.display.stop PROPERTIES FIXTURES_CLEANUP display LABELS fixture TIMEOUT 120)
+endif()
+if(CMAKE_CROSSCOMPILING)
+  add_test(NAME fixture.wine.start COMMAND bash ${fixture_script} wine-start ${RUVELIN_TEST_FIXTURE_DIR})
+  add_test(NAME fixture.wine.stop COMMAND bash ${fixture_script} wine-stop ${RUVELIN_TEST_FIXTURE_DIR})
+  set_tests_properties(fixture.wine.start fixture.wine.stop PROPERTIES
+    ENVIRONMENT "${RUVELIN_WINE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED display RESOURCE_LOCK wineprefix
+    LABELS "fixture;wine" TIMEOUT 300)
+  set_tests_properties(fixture.wine.start PROPERTIES FIXTURES_SETUP wineprefix)
+  set_tests_properties(fixture.wine.stop PROPERTIES FIXTURES_CLEANUP wineprefix)
+endif()
+
+# Registers a script that prints "N passed, N failed" last (an end-to-end or
+# package check) as a test, run by tests/support/ctest-script.bash from the
+# source folder: on the fixture's display, stopped after TIMEOUT seconds, its
+# output also kept in $RUVELIN_TEST_LOGS/<LOG>.log when that is set. Such
+# scripts run alone (RUN_SERIAL): they share the display, the Wine prefix, the
+# machine's installed packages and XScreenSaver's test user, and some take input
+# focus or time the program. WINE gives the test the build's Wine prefix.
+#
+#   ruvelin_add_script_test(NAME LOG <name> TIMEOUT <s> LABELS <labels...> [WINE]
+#                           [DEPENDS <tests...>] [REQUIRED_FILES <files...>] COMMAND <script> <arguments...>)
+function(ruvelin_add_script_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "LOG;TIMEOUT" "LABELS;DEPENDS;REQUIRED_FILES;COMMAND")
+  add_test(NAME ${name} COMMAND bash ${RUVELIN_TEST_SUPPORT_DIR}/ctest-script.bash ${arg_LOG} ${arg_TIMEOUT} ${arg_COMMAND}
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(environment RUVELIN_DISPLAY_FILE=${RUVELIN_TEST_DISPLAY_FILE})
+  set(fixtures display)
+  set(labels ${arg_LABELS})
+  if(arg_WINE)
+    set(environment ${RUVELIN_WINE_TEST_ENVIRONMENT})
+    list(APPEND fixtures wineprefix)
+    list(APPEND labels wine)
+  endif()
+  # Beyond the script's own limit: the script's clean-up, and the wrapper's.
+  math(EXPR limit "${arg_TIMEOUT} + 60")
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
+    FIXTURES_REQUIRED "${fixtures}" RUN_SERIAL TRUE TIMEOUT ${limit} SKIP_RETURN_CODE 77)
+  if(arg_DEPENDS)
+    set_tests_properties(${name} PROPERTIES DEPENDS "${arg_DEPENDS}")
+  endif()
+  if(arg_REQUIRED_FILES)
+    set_tests_properties(${name} PROPERTIES REQUIRED_FILES "${arg_REQUIRED_FILES}")
+  endif()
+endfunction()
