@@ -7,11 +7,9 @@ std::optional<std::int32_t> ZoomForRun;
 namespace {
 
 // The window's dots per inch. GetDpiForWindow came with Windows 10 (1607), so
-// the Windows build looks it up; before it, the screen's LOGPIXELSX is the one
-// DPI there is.
+// it is looked up; before it, the screen's LOGPIXELSX is the one DPI there is.
 UINT WindowDpi(HWND window)
 {
-#ifdef _WIN32
     using DpiForWindow = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow = [] {
         const HMODULE user = GetModuleHandleA("user32.dll");
@@ -26,9 +24,6 @@ UINT WindowDpi(HWND window)
     if (dc)
         ReleaseDC(window, dc);
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-#else
-    return GetDpiForWindow(window);
-#endif
 }
 
 } // namespace

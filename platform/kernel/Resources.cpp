@@ -10,6 +10,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Program.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -192,6 +193,20 @@ const ResourceEntry* Lookup(LPCSTR type, LPCSTR name)
 }
 
 char moduleTag;
+char user32Tag;
+
+// A module name as GetModuleHandleA takes it: the file name, in any case, with
+// or without ".dll".
+bool NamesModule(LPCSTR given, const char* module)
+{
+    std::size_t i = 0;
+    for (; module[i]; ++i) {
+        const char c = given[i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != module[i])
+            return false;
+    }
+    return given[i] == '\0' || (given[i] == '.' && NamesModule(given + i + 1, "dll"));
+}
 
 } // namespace
 
@@ -299,8 +314,21 @@ std::u16string Utf8ToUtf16(const std::string& text)
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
-    // Only the program itself is a module here.
-    return moduleName ? nullptr : platform::ModuleInstance();
+    // The program itself, and user32 for the calls a program looks up there
+    // at run time because older Windows lacks them.
+    if (!moduleName)
+        return platform::ModuleInstance();
+    return platform::NamesModule(moduleName, "user32") ? reinterpret_cast<HMODULE>(&platform::user32Tag) : nullptr;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName)
+{
+    if (module != reinterpret_cast<HMODULE>(&platform::user32Tag) || !procName ||
+        reinterpret_cast<std::uintptr_t>(procName) <= 0xFFFF)
+        return nullptr;
+    if (std::strcmp(procName, "GetDpiForWindow") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&GetDpiForWindow));
+    return nullptr;
 }
 
 HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)

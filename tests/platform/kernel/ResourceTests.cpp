@@ -4,6 +4,7 @@
 // The program's own resources: bitmaps by name, used in place, and strings.
 
 #include "support/ScratchProfile.h"
+#include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,33 @@
 namespace {
 
 TEST(ResourceTest, ModuleHandleOfTheProgramExists) { EXPECT_NE(GetModuleHandleA(nullptr), nullptr); }
+
+// What a program looks up at run time in user32: GetDpiForWindow, found under
+// the module's name in any case, with or without ".dll"; nothing else by a name
+// user32 does not export, and no module of a made-up name.
+TEST(ResourceTest, GetDpiForWindowIsLookedUpInUser32)
+{
+    for (const char* name : {"user32.dll", "USER32.DLL", "User32"}) {
+        HMODULE user = GetModuleHandleA(name);
+        ASSERT_NE(user, nullptr) << name;
+        EXPECT_NE(GetProcAddress(user, "GetDpiForWindow"), nullptr) << name;
+        EXPECT_EQ(GetProcAddress(user, "NoSuchExportOfUser32"), nullptr) << name;
+    }
+    EXPECT_EQ(GetModuleHandleA("user3"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("user32.dl"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("nosuchmodule.dll"), nullptr);
+
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    ASSERT_TRUE(testsupport::RegisterOnce("DpiLookupWindow", DefWindowProcA));
+    HWND window = CreateWindowExA(0, "DpiLookupWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    EXPECT_EQ(static_cast<int>(dpiForWindow(window)), GetDeviceCaps(dc, LOGPIXELSX));
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+}
 
 TEST(ResourceTest, BitmapByStringNameIsFoundWithoutRegardToCase)
 {
