@@ -83,6 +83,7 @@ int ProgramMain(int argc, char** argv)
         Say("no display: set DISPLAY or WAYLAND_DISPLAY");
         return BadCommandLine;
     }
+    platform::OnDisplayLost([](const char* display) { Say(std::string("the display went away: ") + display); });
     // Started here, before any window is looked for, so that a display that
     // cannot be opened is said the same way in every mode.
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::OpenDisplay()) {
@@ -130,7 +131,6 @@ int ProgramMain(int argc, char** argv)
         line = "/p " + std::to_string(*previewWindow);
     }
     SheetReportSink = [](const char* message) { std::fprintf(stderr, "%s\n", message); };
-    platform::OnDisplayLost([](const char* display) { Say(std::string("the display went away: ") + display); });
     platform::OnProfileUnreadable([](const char* path, const char* reason) {
         std::fprintf(stderr, "ruvelin: %s: %s; the default star count is used\n", path, reason);
     });

@@ -210,6 +210,10 @@ public:
     virtual void Exposed(HostWindow* window) = 0;
     // A display came or went, or the X screen changed its size.
     virtual void DisplaysChanged() = 0;
+    // The display server or compositor went away under the program (its
+    // name: DISPLAY=:1, WAYLAND_DISPLAY=wayland-0). Nothing can be drawn any
+    // more: the process ends with exit code 1 once this returns.
+    virtual void DisplayLost(const char* display) = 0;
 
 protected:
     ~EventSink() = default;
@@ -277,11 +281,11 @@ int XftDpi();
 
 // ---- the process -----------------------------------------------------------------------
 
-// What to do when the display or compositor goes away under the program: the
-// handler gets the display's name (DISPLAY=:1, WAYLAND_DISPLAY=wayland-0) and
-// says so; the process then ends with exit code 1.
-using DisplayLostHandler = void (*)(const char* display);
-void SetDisplayLostHandler(DisplayLostHandler handler);
+// The sink told when the display goes away (EventSink::DisplayLost). Xlib can
+// find the connection broken in any request, not only while events are
+// pumped, so this sink is set once rather than passed in. Without one the
+// process ends with exit code 1 and says nothing.
+void ReportDisplayLossTo(EventSink& sink);
 
 // Asks the program to end, from a signal handler: async-signal-safe. The
 // message loop takes the request (TakeTerminationRequest: true once for each)

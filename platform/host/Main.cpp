@@ -29,7 +29,6 @@ bool OpenDisplay() { return host::EnsureVideo(); }
 std::string DisplayError() { return host::VideoError(); }
 bool DisplayIsX11() { return host::VideoIsX11(); }
 unsigned long DisplayRootWindow() { return host::RootWindowId(); }
-void OnDisplayLost(void (*handler)(const char* display)) { host::SetDisplayLostHandler(handler); }
 std::string LastWindowFailure() { return host::WindowFailure(); }
 void OnProfileUnreadable(void (*handler)(const char* path, const char* reason)) { ProfileReportSink = handler; }
 std::string LastProfileWriteFailurePath() { return LastProfileProblem().path; }

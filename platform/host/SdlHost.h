@@ -87,7 +87,7 @@ void TakeX11Input(HostWindow* window);
 void ReleaseX11Input(HostWindow* window);
 
 // Reports a display that went away (its name, as DISPLAY=... or
-// WAYLAND_DISPLAY=...) through the handler given to SetDisplayLostHandler,
+// WAYLAND_DISPLAY=...) to the sink given to ReportDisplayLossTo,
 // and ends the process with exit code 1.
 [[noreturn]] void DisplayLost(const std::string& display);
 

@@ -35,7 +35,7 @@ int QuietErrorHandler(Display*, XErrorEvent* error)
 
 XErrorHandler defaultErrorHandler = nullptr;
 bool lenientInstalled = false;
-DisplayLostHandler displayLostHandler = nullptr;
+EventSink* displayLossSink = nullptr;
 
 // The connection to the X server broke (the server ended): Xlib cannot go
 // on, and its own handler would say so over several lines.
@@ -153,12 +153,12 @@ void InstallLenientX11Errors()
     XSetIOErrorHandler(LostConnection);
 }
 
-void SetDisplayLostHandler(DisplayLostHandler handler) { displayLostHandler = handler; }
+void ReportDisplayLossTo(EventSink& sink) { displayLossSink = &sink; }
 
 void DisplayLost(const std::string& display)
 {
-    if (displayLostHandler)
-        displayLostHandler(display.c_str());
+    if (displayLossSink)
+        displayLossSink->DisplayLost(display.c_str());
     std::fflush(stderr);
     // Nothing is left to clean up on a display that is gone, and SDL's own
     // shutdown would talk to it.

@@ -7,6 +7,7 @@
 #include "WindowInternal.h"
 #include "WindowRecord.h"
 
+#include "platform/Program.h"
 #include "platform/host/Host.h"
 
 #include <vector>
@@ -173,6 +174,16 @@ public:
         }
     }
 
+    // No message can reach a window on a display that is gone: the program's
+    // handler says so, and the host ends the process.
+    void DisplayLost(const char* display) override
+    {
+        if (displayLostHandler)
+            displayLostHandler(display);
+    }
+
+    void (*displayLostHandler)(const char* display) = nullptr;
+
 private:
     // Whether a window of ours lost the focus since the queue was last
     // emptied. A loss is judged only then: the host moves the focus between
@@ -182,12 +193,20 @@ private:
     bool focusLost_ = false;
 };
 
-} // namespace
-
-host::EventSink& HostEventSink()
+WindowEventSink& TheSink()
 {
     static WindowEventSink sink;
     return sink;
+}
+
+} // namespace
+
+host::EventSink& HostEventSink() { return TheSink(); }
+
+void OnDisplayLost(void (*handler)(const char* display))
+{
+    TheSink().displayLostHandler = handler;
+    host::ReportDisplayLossTo(TheSink());
 }
 
 } // namespace platform

@@ -33,14 +33,15 @@ servers_cleanup() {
 }
 cleanup_hooks+=(servers_cleanup)
 
-# Starts an X server (the command and its arguments, without -displayfd) and
-# sets $server (its display) and $server_pid; false when it does not answer.
+# Starts an X server (the command and its arguments, without -displayfd or
+# -noreset) and sets $server (its display) and $server_pid; false when it does
+# not answer.
 start_server() {
   local fd_file
   servers_made=$((servers_made + 1))
   fd_file=$work/displayfd-$servers_made
   : >"$fd_file"
-  "$@" -displayfd 3 3>"$fd_file" >"$work/server-$servers_made.log" 2>&1 &
+  "$@" -noreset -displayfd 3 3>"$fd_file" >"$work/server-$servers_made.log" 2>&1 &
   server_pid=$!
   servers+=("$server_pid")
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done

@@ -115,7 +115,7 @@ as() {
 if ! command -v xscreensaver >/dev/null || ! command -v xscreensaver-settings >/dev/null || [ -z "$defaults" ]; then
   skip xscreensaver "not installed"
 else
-  as sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME/../displayfd" >"$HOME/../xvfb.log" 2>&1 & echo $! >"$HOME/../xvfb.pid"'
+  as sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$HOME/../displayfd" >"$HOME/../xvfb.log" 2>&1 & echo $! >"$HOME/../xvfb.pid"'
   for _ in $(seq 100); do [ -s "$user_work/displayfd" ] && break; sleep 0.1; done
   user_xvfb=$(cat "$user_work/xvfb.pid")
   user_display=:$(head -n 1 "$user_work/displayfd")
@@ -198,7 +198,7 @@ else
   cp "$program" "$mate/libexec/ruvelin"
   printf "[org/mate/screensaver]\nmode='single'\nlock-enabled=false\nthemes=['screensavers-ruvelin']\nidle-activation-enabled=false\n" \
     >"$mate/config/glib-2.0/settings/keyfile"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$mate/displayfd" >"$mate/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$mate/displayfd" >"$mate/xvfb.log" 2>&1 &
   mate_xvfb=$!
   started+=("$mate_xvfb")
   for _ in $(seq 100); do [ -s "$mate/displayfd" ] && break; sleep 0.1; done

@@ -75,7 +75,7 @@ summary() {
 # ---- a private display, the user's own -----------------------------------------------
 source "$(dirname "$0")/../support/display.bash"
 DISPLAY=
-start "$work/xvfb.pid" Xvfb -screen 0 800x600x24 -nolisten tcp -displayfd 3 3>"$work/display-number" \
+start "$work/xvfb.pid" Xvfb -screen 0 800x600x24 -nolisten tcp -noreset -displayfd 3 3>"$work/display-number" \
   >"$work/xvfb.log" 2>&1
 for _ in $(seq 100); do [ -s "$work/xvfb.pid" ] && break; sleep 0.1; done
 xvfb_pid=$(cat "$work/xvfb.pid" 2>/dev/null)

@@ -7,8 +7,11 @@
 #   source tests/support/display.bash
 #   start_x_server LOG Xvfb -screen 0 1024x768x24    # sets x_display (":N") and x_server_pid
 #
-# The server's own arguments follow its name; -nolisten tcp and -displayfd are
-# added. The server has answered once start_x_server returns true; when it does
+# The server's own arguments follow its name; -nolisten tcp, -noreset and
+# -displayfd are added. Without -noreset an X server resets whenever its last
+# client disconnects, and a client that connects during that reset is dropped
+# before the handshake: XOpenDisplay fails although the server is up. The
+# scripts start one client after another, so on a slow machine they hit it. The server has answered once start_x_server returns true; when it does
 # not come up within $X_SERVER_WAIT seconds (default 60), start_x_server prints
 # the end of its log on stderr and returns false.
 
@@ -20,7 +23,7 @@ start_x_server() {
   shift
   number_file=$(mktemp)
   # The server writes its display number, then a newline, once it listens.
-  "$@" -nolisten tcp -displayfd 3 3>"$number_file" >"$log" 2>&1 &
+  "$@" -nolisten tcp -noreset -displayfd 3 3>"$number_file" >"$log" 2>&1 &
   x_server_pid=$!
   x_display=
   wait_display_number "$number_file" "$x_server_pid"

@@ -7,12 +7,14 @@
 
 #ifndef _WIN32
 
+#include "platform/Program.h"
 #include "platform/host/Host.h"
 #include "platform/user/WindowInternal.h"
 #include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +189,19 @@ TEST_F(HostEventSinkTest, ANewSizeIsTheWindowsAndSendsSizeOnlyWhenItChanged)
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(client.right, 60);
     EXPECT_EQ(client.bottom, 40);
+}
+
+TEST(HostEventSinkDisplayLoss, TheProgramsHandlerHearsTheDisplaysName)
+{
+    static std::string heard;
+    heard.clear();
+    platform::OnDisplayLost([](const char* display) { heard = display; });
+    platform::HostEventSink().DisplayLost("DISPLAY=:7");
+    EXPECT_EQ(heard, "DISPLAY=:7");
+
+    platform::OnDisplayLost(nullptr);
+    platform::HostEventSink().DisplayLost("WAYLAND_DISPLAY=wayland-1");
+    EXPECT_EQ(heard, "DISPLAY=:7");
 }
 
 } // namespace
