@@ -87,10 +87,8 @@ done
 done
 rm -rf --one-file-system "$stage"
 
-# Two Wayland outputs: SDL 2.32 with weston 14 puts both of the saver's output
-# windows on the second output; that script is left out here until it is mended.
 env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   RUVELIN_WERROR="${RUVELIN_WERROR:-OFF}" \
   SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}" \
   chroot "$cache" /bin/bash -c \
-    'cd /src && RUVELIN_E2E_SKIP=wayland:SDL_2.32_puts_both_output_windows_on_one_output bash scripts/test.sh --native'
+    'cd /src && bash scripts/test.sh --native'

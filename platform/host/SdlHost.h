@@ -24,6 +24,10 @@ struct Output {
     SDL_Renderer* renderer = nullptr; // with `texture`, when the pixels reach it through a renderer
     SDL_Texture* texture = nullptr;
     bool stale = true; // the whole area still has to be sent
+    // A display's window of a spanning window on Wayland: made without full
+    // screen, which it is given once shown (ShowHostWindow), on this display.
+    bool fullScreenWhenShown = false;
+    SDL_Rect display{};
 };
 
 struct HostWindow {
@@ -56,6 +60,10 @@ WaylandOutput* AttachWaylandBuffers(SDL_Window* window);
 void DetachWaylandBuffers(WaylandOutput* output);
 bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects, int count,
                     bool whole);
+// Whether the compositor shows the surface: it asks for a frame, commits, and
+// waits up to `milliseconds` for the frame to be drawn. A compositor draws no
+// frame of a surface it does not show (a minimised window, one not mapped).
+bool WaylandSurfaceShown(WaylandOutput* output, int milliseconds);
 
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).

@@ -122,7 +122,7 @@ wait_exit() {
 }
 
 # Waits until the program (process $pid) has taken in what it was sent: asleep
-# with nothing unread on its sockets, three looks in a row, for at most $1
+# with nothing unread from the X server, three looks in a row, for at most $1
 # seconds (default 10). Under Wine the program is another process: a pause.
 settle() {
   local limit quiet=0
@@ -140,7 +140,13 @@ process_idle() {
   local state
   state=$(sed -E 's/.*\) ([A-Z]).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 0
   [ "$state" = S ] || return 1
-  ! ss -xpH 2>/dev/null | awk -v p="pid=$1," 'index($0, p) && $3 > 0 { found = 1 } END { exit !found }'
+  # Unread bytes on the program's connections to an X server: those whose
+  # inode an X server's end names as its peer. Other connections do not
+  # count; SDL's to the session bus keeps the bus's first signal unread.
+  ! ss -xpH 2>/dev/null | awk -v p="pid=$1," '
+    $5 ~ /\/tmp\/\.X11-unix\/X/ { x[$8] = 1 }
+    index($0, p) && $3 > 0 { unread[$6] = 1 }
+    END { for (i in unread) if (i in x) exit 0; exit 1 }'
 }
 
 # What a wait that failed saw, in $seen: whether the program still runs (or
