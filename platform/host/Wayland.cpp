@@ -5,6 +5,12 @@
 // changed rectangles into the free buffer and damaging only them, so the
 // compositor composites what changed and nothing renders the whole window.
 // SDL keeps the surface's role (full screen included) and its input.
+//
+// On an output of scale Z the window's pixels stay at its size in surface
+// units, and each is copied as a Z x Z block of a buffer Z times that size:
+// SDL gives the surface that buffer scale (or a viewport at the surface's
+// size), so the compositor shows the blocks pixel for pixel and never
+// smooths them.
 
 #include "SdlHost.h"
 
@@ -15,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -29,13 +36,15 @@ struct WaylandOutput {
         std::vector<SDL_Rect> behind; // changed since this buffer was last shown
         bool stale = true;            // everything has to be copied
     };
+    SDL_Window* window = nullptr;
     wl_display* display = nullptr;
     wl_surface* surface = nullptr;
     wl_event_queue* queue = nullptr;
     wl_display* wrapper = nullptr;
     wl_registry* registry = nullptr;
     wl_shm* shm = nullptr;
-    int width = 0, height = 0, stride = 0;
+    int width = 0, height = 0, stride = 0; // the buffers', in device pixels
+    int zoom = 1;                          // device pixels a window pixel
     Buffer buffers[2];
     std::vector<SDL_Rect> undamaged; // changed since the last commit
     bool wholeUndamaged = true;
@@ -114,6 +123,9 @@ bool EnsureBuffers(WaylandOutput* output, int width, int height)
     return true;
 }
 
+// The largest buffer scale followed; beyond it the compositor enlarges.
+constexpr int MostZoom = 8;
+
 // More changed rectangles than this and a list gives way to the whole area,
 // so that a compositor holding both buffers for long (an output switched off)
 // cannot make the lists grow.
@@ -149,6 +161,7 @@ WaylandOutput* AttachWaylandBuffers(SDL_Window* window)
         !info.info.wl.surface)
         return nullptr;
     auto* output = new WaylandOutput();
+    output->window = window;
     output->display = info.info.wl.display;
     output->surface = info.info.wl.surface;
     // Our objects' events go to a queue of our own, so SDL's dispatching
@@ -183,10 +196,35 @@ void DetachWaylandBuffers(WaylandOutput* output)
     delete output;
 }
 
+namespace {
+
+// The output's scale for a window `width` pixels wide: its width in device
+// pixels over that, 1 where SDL does not say.
+int WaylandZoom(SDL_Window* window, int width)
+{
+    int pixelWidth = 0, pixelHeight = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+#else
+    (void)window;
+#endif
+    // A fractional scale is rounded up, as SDL rounds the buffer scale.
+    if (width <= 0 || pixelWidth <= width)
+        return 1;
+    return std::clamp((pixelWidth + width - 1) / width, 1, MostZoom);
+}
+
+} // namespace
+
 bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects, int count,
                     bool whole)
 {
-    if (!EnsureBuffers(output, area.w, area.h))
+    const int zoom = WaylandZoom(output->window, area.w);
+    if (zoom != output->zoom) {
+        output->zoom = zoom;
+        whole = true;
+    }
+    if (!EnsureBuffers(output, area.w * zoom, area.h * zoom))
         return false;
     auto freeBuffer = [&]() -> WaylandOutput::Buffer* {
         wl_display_dispatch_queue_pending(output->display, output->queue);
@@ -208,15 +246,28 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
     if (!free)
         return false;
     const SDL_Rect all{0, 0, area.w, area.h};
+    // Copies a rectangle of window pixels, each as a zoom x zoom block: a row
+    // is enlarged once, then copied to the block's other rows.
     auto copy = [&](const SDL_Rect& rect) {
-        const int bytes = rect.w * 4;
+        const std::size_t bytes = static_cast<std::size_t>(rect.w) * 4 * static_cast<std::size_t>(zoom);
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
             const auto* from = static_cast<const std::uint8_t*>(pixels->pixels) +
                                static_cast<std::ptrdiff_t>(y + area.y) * pixels->pitch +
                                static_cast<std::ptrdiff_t>(rect.x + area.x) * 4;
-            std::memcpy(free->pixels + static_cast<std::ptrdiff_t>(y) * output->stride +
-                            static_cast<std::ptrdiff_t>(rect.x) * 4,
-                        from, static_cast<std::size_t>(bytes));
+            std::uint8_t* to = free->pixels + static_cast<std::ptrdiff_t>(y) * zoom * output->stride +
+                               static_cast<std::ptrdiff_t>(rect.x) * zoom * 4;
+            if (zoom == 1) {
+                std::memcpy(to, from, bytes);
+                continue;
+            }
+            auto* row = reinterpret_cast<std::uint32_t*>(to);
+            for (int x = 0; x < rect.w; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, from + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                std::fill_n(row + static_cast<std::ptrdiff_t>(x) * zoom, zoom, pixel);
+            }
+            for (int copyRow = 1; copyRow < zoom; ++copyRow)
+                std::memcpy(to + static_cast<std::ptrdiff_t>(copyRow) * output->stride, to, bytes);
         }
     };
     if (free->stale) {
@@ -227,10 +278,10 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
     }
     wl_surface_attach(output->surface, free->buffer, 0, 0);
     if (output->wholeUndamaged) {
-        wl_surface_damage_buffer(output->surface, 0, 0, area.w, area.h);
+        wl_surface_damage_buffer(output->surface, 0, 0, output->width, output->height);
     } else {
         for (const SDL_Rect& rect : output->undamaged)
-            wl_surface_damage_buffer(output->surface, rect.x, rect.y, rect.w, rect.h);
+            wl_surface_damage_buffer(output->surface, rect.x * zoom, rect.y * zoom, rect.w * zoom, rect.h * zoom);
     }
     output->undamaged.clear();
     output->wholeUndamaged = false;

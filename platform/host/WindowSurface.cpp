@@ -277,6 +277,10 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     const int width = std::max<int>(1, rect.right - rect.left);
     const int height = std::max<int>(1, rect.bottom - rect.top);
     const bool wayland = OnWayland();
+    // Sizes stay in surface units; the buffers are at the output's scale
+    // (Wayland.cpp).
+    if (wayland)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 
     // The displays a full-screen window covers; more than one makes it span.
     std::vector<int> displays;

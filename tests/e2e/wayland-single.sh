@@ -5,7 +5,9 @@
 # End-to-end test of one saver at a time on Wayland, where no X11 property marks
 # the running saver: in weston nested in the X display, a second /s finds the
 # first through its socket in $XDG_RUNTIME_DIR, asks it to come forward and ends
-# with 0, and the first runs on; the socket goes with the first.
+# with 0, and the first runs on; the socket goes with the first. Then, on an
+# output of scale 2, the stars are twice their size in device pixels and every
+# 2 x 2 block of the screen is one colour (the compositor smooths nothing).
 #
 #   tests/e2e/wayland-single.sh <native|win32|win64> <path-to-program>
 #
@@ -30,19 +32,29 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-weston --backend=x11-backend.so --use-pixman --socket=wayland-e2e --width=1024 --height=768 --idle-time=0 \
-  >"$work/weston.log" 2>&1 &
-weston_pid=$!
-stop_weston() { kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; }
+weston_pid=
+stop_weston() {
+  [ -n "$weston_pid" ] || return 0
+  kill "$weston_pid" 2>/dev/null
+  wait "$weston_pid" 2>/dev/null
+  weston_pid=
+}
 cleanup_hooks+=(stop_weston)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && break; sleep 0.1; done
-if [ ! -S "$XDG_RUNTIME_DIR/wayland-e2e" ]; then
-  fail "weston starts" "no socket wayland-e2e"
-  tail -n 5 "$work/weston.log"
-  e2e_summary
-  exit
-fi
-sleep 1 # its shell and its output window
+# Starts weston with one 1024x768 output, with the weston.ini options given.
+start_weston() {
+  printf '[core]\nidle-time=0\n%s\n' "$*" >"$work/weston.ini"
+  weston --backend=x11-backend.so --use-pixman --socket=wayland-e2e --width=1024 --height=768 \
+    --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && break; sleep 0.1; done
+  if [ ! -S "$XDG_RUNTIME_DIR/wayland-e2e" ]; then
+    fail "weston starts" "no socket wayland-e2e"
+    tail -n 5 "$work/weston.log"
+    return 1
+  fi
+  sleep 1 # its shell and its output window
+}
+start_weston || { e2e_summary; exit; }
 launch_env=(WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland)
 
 yellow_pixels() {
@@ -87,6 +99,51 @@ if wait_for_stars "$out/wayland-first.png" 15; then
 else
   fail "/s shows stars on Wayland" "no yellow pixels"
   wait_exit "$first" 1
+fi
+
+# ---- an output of scale 2 ---------------------------------------------------------
+
+# Pixels that differ from their 2 x 2 block's top-left one: 0 when every block
+# is one colour.
+off_block_pixels() {
+  convert "$1" \( +clone -sample 50% -sample 200% \) -compose difference -composite -threshold 0 \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# The larger side of the largest star on the screen, in pixels.
+largest_star() {
+  convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% \
+    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+    -connected-components 8 null: 2>/dev/null |
+    awk '$NF ~ /255,255,255|gray\(255\)|white/ && split($2, g, /[x+]/) == 4 {
+           side = g[1] > g[2] ? g[1] : g[2]; if (side > most) most = side }
+         END { print most + 0 }'
+}
+
+stop_weston
+rm -f "$XDG_RUNTIME_DIR/wayland-e2e"
+if start_weston "$(printf '[shell]\npanel-position=none\n[output]\nname=X1\nscale=2')"; then
+  launch /s
+  shot=$out/wayland-scale-2.png
+  if wait_for_stars "$shot" 15; then
+    check "scale 2: every 2x2 block one colour" "$(off_block_pixels "$shot")" 0
+    # A star is at most about 64 pixels at scale 1; its largest side lies
+    # between 60 and 64 when it faces the screen, less when it turns away.
+    size=0
+    for _ in $(seq 5); do
+      screenshot "$shot"
+      n=$(largest_star "$shot")
+      [ "$n" -gt "$size" ] && size=$n
+      [ "$size" -ge 100 ] && break
+      sleep 0.5
+    done
+    [ "$size" -ge 100 ] && [ "$size" -le 136 ] && pass "scale 2: the stars are twice their size ($size pixels)" ||
+      fail "scale 2: the stars are twice their size" "the largest is $size pixels"
+  else
+    fail "scale 2: /s shows stars" "no yellow pixels"
+  fi
+  kill -TERM "$pid" 2>/dev/null
+  wait_exit "$pid" 15
+  check "scale 2: /s ends with 0" "$status" 0
 fi
 
 e2e_summary
