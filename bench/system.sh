@@ -20,7 +20,7 @@
 #   bench/system.sh [--program NAME=PATH]... [--stars "64 10"] [--seconds 10]
 #                   [--rounds 3] [--size 1920x1080] [--wayland-size 1280x720]
 #                   [--hacks "bouboule starfish"] [--startup-runs 5]
-#                   [--only x11,wayland,startup,hidpi] [--args "ARGS"]
+#                   [--only x11,wayland,startup,hidpi,wayland-hidpi] [--args "ARGS"]
 #                   [--args-for NAME "ARGS"] [--warmup 2] [--tick-symbol StepStars]
 #
 # Several programs (e.g. --program before=PATH --program after=PATH) are measured
@@ -46,6 +46,11 @@
 #           by the program), beside the same program at 1920x1080 without
 #           Xft.dpi, in the same rounds; the last column is the CPU of both
 #           together against the 1920x1080 run.
+# Wayland HiDPI (wayland-hidpi) /s with 64 stars on weston with one output of
+#           3840x2160 at scale 2 (the program copies each pixel as a 2 x 2
+#           block of a buffer at the device size), beside 1920x1080 at scale
+#           1: program and compositor CPU, and both together against the
+#           1920x1080 run.
 #
 # Every Xvfb picks its own display (-displayfd).
 set -uo pipefail
@@ -66,7 +71,7 @@ size=1920x1080
 wayland_size=1280x720
 hacks="bouboule starfish"
 startup_runs=5
-only=x11,wayland,startup,hidpi
+only=x11,wayland,startup,hidpi,wayland-hidpi
 all_args=
 tick_symbol=StepStars
 while [ $# -gt 0 ]; do
@@ -198,7 +203,7 @@ measure() {
 
 # Results: results[section|row|metric] holds one value per round, space-separated.
 declare -A results=()
-rows_x11=() rows_wl=() rows_start=() rows_hidpi=()
+rows_x11=() rows_wl=() rows_start=() rows_hidpi=() rows_wlhidpi=()
 record() { results[$1|$2|$3]+="${results[$1|$2|$3]:+ }$4"; }
 add_row() {
   local -n list=$1
@@ -301,15 +306,24 @@ run_hidpi_program() {
 # ---- Wayland -------------------------------------------------------------------------
 
 weston_pid=
+# Weston with one output of $1 device pixels (default --wayland-size) at scale
+# $2 (default 1) in an Xvfb of that size. Weston's size options are in the
+# output's own units, its window that many times the scale.
 start_weston() {
-  start_xvfb "$wayland_size"
+  local output_size=${1:-$wayland_size} scale=${2:-1} config=(--no-config) width height
+  width=$((${output_size%x*} / scale)) height=$((${output_size#*x} / scale))
+  start_xvfb "$output_size"
   wl_host_pid=$xvfb_pid
   wl_runtime=$(mktemp -d "$work/runtime-XXXXXX")
   chmod 700 "$wl_runtime"
   wl_socket=ruvelin-bench
+  if [ "$scale" != 1 ]; then
+    printf '[output]\nname=X1\nscale=%s\n' "$scale" >"$wl_runtime/weston.ini"
+    config=(--config="$wl_runtime/weston.ini")
+  fi
   DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$wl_runtime \
-    weston --backend=x11-backend.so --use-pixman --width="${wayland_size%x*}" --height="${wayland_size#*x}" \
-           --socket="$wl_socket" --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+    weston --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
+           --socket="$wl_socket" --idle-time=0 "${config[@]}" >"$work/weston.log" 2>&1 &
   weston_pid=$!
   bench_started+=("$weston_pid")
   for _ in $(seq 100); do
@@ -324,10 +338,12 @@ start_weston() {
 # weston and the clients it started itself (its desktop shell).
 compositor_pids() { echo "$weston_pid $(pgrep -P "$weston_pid" | tr '\n' ' ')"; }
 
+# Program $1 with $2 stars on the running weston; recorded in section $3
+# (default wl) under row "NAME|$4" ($4 defaults to the star count).
 run_wayland_program() {
-  local i=$1 stars=$2 config pid row args
-  row="${names[i]}|$stars"
-  add_row rows_wl "$row"
+  local i=$1 stars=$2 section=${3:-wl} config pid row args
+  row="${names[i]}|${4:-$stars}"
+  if [ "$section" = wl ]; then add_row rows_wl "$row"; else add_row rows_wlhidpi "$row"; fi
   config=$(make_config "$stars")
   read -ra args <<<"$(program_args "$i" "$stars")"
   env -u DISPLAY XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$wl_runtime" WAYLAND_DISPLAY=$wl_socket \
@@ -339,18 +355,18 @@ run_wayland_program() {
   if [ "$m_alive" = 0 ]; then
     note "  wayland $row: the program ended early"
     tail -n 3 "$work/program.log" >&2
-    record wl "$row" ended 1
+    record "$section" "$row" ended 1
     return
   fi
-  note "  wayland $row: program $m_prog %, compositor $m_other %, Xvfb $m_host %, VmHWM $m_hwm kB," \
+  note "  $section $row: program $m_prog %, compositor $m_other %, Xvfb $m_host %, VmHWM $m_hwm kB," \
        "ticks/s $m_ticks, updates/s $m_updates"
-  record wl "$row" prog "$m_prog"
-  record wl "$row" comp "$m_other"
-  record wl "$row" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
-  record wl "$row" host "$m_host"
-  record wl "$row" hwm "$m_hwm"
-  record wl "$row" ticks "$m_ticks"
-  record wl "$row" updates "$m_updates"
+  record "$section" "$row" prog "$m_prog"
+  record "$section" "$row" comp "$m_other"
+  record "$section" "$row" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
+  record "$section" "$row" host "$m_host"
+  record "$section" "$row" hwm "$m_hwm"
+  record "$section" "$row" ticks "$m_ticks"
+  record "$section" "$row" updates "$m_updates"
 }
 
 # ---- start-up --------------------------------------------------------------------
@@ -442,6 +458,24 @@ print_tables() {
            "| $(cell hidpi "$row" ticks) |"
     done
   fi
+  if [ ${#rows_wlhidpi[@]} -gt 0 ]; then
+    echo
+    echo "#### Wayland HiDPI: \`/s\` with 64 stars on weston (pixman), one output at 3840x2160, scale 2, beside 1920x1080, scale 1"
+    echo
+    echo "| program | output | program CPU | weston CPU | together | against 1920x1080 | peak RSS (kB) | ticks/s |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|"
+    for row in "${rows_wlhidpi[@]}"; do
+      local screen=${row#*|} base ratio=—
+      name=${row%%|*}
+      base=${results[wlhidpi|$name|1920x1080:1|total]:-}
+      if [ "$screen" != 1920x1080:1 ] && [ -n "$base" ]; then
+        ratio=$(awk -v a="$(cell wlhidpi "$row" total | cut -d' ' -f1)" -v b="$(summary %.1f "$base" | cut -d' ' -f1)" \
+          'BEGIN { if (b > 0) printf "%.2f", a / b; else print "—" }')
+      fi
+      echo "| $name | ${screen%:*}, scale ${screen#*:} | $(cell wlhidpi "$row" prog) | $(cell wlhidpi "$row" comp)" \
+           "| $(cell wlhidpi "$row" total) | $ratio | $(cell wlhidpi "$row" hwm) | $(cell wlhidpi "$row" ticks) |"
+    done
+  fi
   if [ ${#rows_start[@]} -gt 0 ]; then
     echo
     echo "#### Start-up: \`--root\` in a ${size} window on Xvfb, ms from fork ($startup_runs starts each)"
@@ -506,6 +540,18 @@ if wants hidpi; then
       run_hidpi_program "$i" 1920x1080 "$low_display" "$low_pid"
       run_hidpi_program "$i" 3840x2160 "$high_display" "$high_pid"
     done
+  done
+fi
+
+if wants wayland-hidpi; then
+  note "Wayland HiDPI, 1920x1080 at scale 1 and 3840x2160 at scale 2"
+  for screen in 1920x1080:1 3840x2160:2; do
+    start_weston "${screen%:*}" "${screen#*:}"
+    for ((round = 0; round < rounds; round++)); do
+      for i in $(order "$round"); do run_wayland_program "$i" 64 wlhidpi "$screen"; done
+    done
+    stop_process "$weston_pid"
+    stop_process "$wl_host_pid"
   done
 fi
 

@@ -40,10 +40,13 @@ stop_weston() {
   weston_pid=
 }
 cleanup_hooks+=(stop_weston)
-# Starts weston with one 1024x768 output, with the weston.ini options given.
+# Starts weston with one output, $1 x $2 in its own units (its window that
+# many times its scale), with the weston.ini options given after them.
 start_weston() {
+  local width=$1 height=$2
+  shift 2
   printf '[core]\nidle-time=0\n%s\n' "$*" >"$work/weston.ini"
-  weston --backend=x11-backend.so --use-pixman --socket=wayland-e2e --width=1024 --height=768 \
+  weston --backend=x11-backend.so --use-pixman --socket=wayland-e2e --width="$width" --height="$height" \
     --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
   weston_pid=$!
   for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-e2e" ] && break; sleep 0.1; done
@@ -54,7 +57,7 @@ start_weston() {
   fi
   sleep 1 # its shell and its output window
 }
-start_weston || { e2e_summary; exit; }
+start_weston 1024 768 || { e2e_summary; exit; }
 launch_env=(WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland)
 
 yellow_pixels() {
@@ -121,7 +124,8 @@ largest_star() {
 
 stop_weston
 rm -f "$XDG_RUNTIME_DIR/wayland-e2e"
-if start_weston "$(printf '[shell]\npanel-position=none\n[output]\nname=X1\nscale=2')"; then
+# 512x384 at scale 2: a window of 1024x768 device pixels, the whole screen.
+if start_weston 512 384 "$(printf '[shell]\npanel-position=none\n[output]\nname=X1\nscale=2')"; then
   launch /s
   shot=$out/wayland-scale-2.png
   if wait_for_stars "$shot" 15; then
