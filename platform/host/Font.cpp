@@ -4,6 +4,7 @@
 // SDL2_ttf, and drawing text into a window surface.
 
 #include "SdlHost.h"
+#include "platform/MulDivRounded.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -23,15 +24,6 @@ constexpr const char* StandInFace = "IPAPGothic";
 
 // value × numerator ÷ denominator, rounded to the nearest integer (halves away
 // from zero), as Windows scales font units.
-int RoundedScale(int value, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return 0;
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 struct FontLocation {
     std::string path;
     int index = 0;
@@ -178,8 +170,8 @@ Font* OpenFont(const std::string& faceName, int pixelHeight)
     // Windows ascent and descent at this size; SDL_ttf's own as a fallback.
     WinMetrics metrics;
     if (ReadWinMetrics(file, metrics)) {
-        font->ascent = RoundedScale(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
-        font->height = font->ascent + RoundedScale(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
+        font->ascent = MulDivRounded(metrics.winAscent, pixelHeight, metrics.unitsPerEm);
+        font->height = font->ascent + MulDivRounded(metrics.winDescent, pixelHeight, metrics.unitsPerEm);
     } else {
         font->ascent = TTF_FontAscent(opened);
         font->height = TTF_FontAscent(opened) - TTF_FontDescent(opened);

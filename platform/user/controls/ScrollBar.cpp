@@ -6,6 +6,7 @@
 #include "ControlPainter.h"
 #include "ControlState.h"
 
+#include "platform/MulDivRounded.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/user/dialog/DialogFont.h"
 

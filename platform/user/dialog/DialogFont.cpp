@@ -6,6 +6,7 @@
 
 #include "DialogFont.h"
 
+#include "platform/MulDivRounded.h"
 #include "platform/host/Host.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@
 #include <tuple>
 
 namespace platform {
-
-int MulDivRounded(int value, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return 0;
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
 
 int DisplayDpi()
 {

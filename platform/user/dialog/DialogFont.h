@@ -65,8 +65,4 @@ int DisplayDpi();
 // 96-dpi pixels at the display's scale.
 int ScaleForDisplay(int pixels);
 
-// value × numerator ÷ denominator, rounded to the nearest integer (halves away
-// from zero); 0 for a zero denominator.
-int MulDivRounded(int value, int numerator, int denominator);
-
 } // namespace platform
