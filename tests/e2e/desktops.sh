@@ -316,6 +316,8 @@ fi
 
 # Weston ends under /s: the same, naming the Wayland display.
 if command -v weston >/dev/null && start_server Xvfb -screen 0 800x600x24 -nolisten tcp; then
+  # Weston's X display, for the screenshots (the last case's server is gone).
+  export DISPLAY=$server
   runtime=$work/runtime
   mkdir -m 700 -p "$runtime"
   socket=ruvelin-desktops-$$

@@ -112,12 +112,14 @@ off_block_pixels() {
   convert "$1" \( +clone -sample 50% -sample 200% \) -compose difference -composite -threshold 0 \
     -format '%[fx:round(mean*w*h)]' info:
 }
-# The larger side of the largest star on the screen, in pixels.
+# The larger side of the largest star wholly on the 1024x768 screen (touching
+# no edge), in pixels; 0 when none is.
 largest_star() {
   convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% \
     -define connected-components:verbose=true -define connected-components:area-threshold=30 \
     -connected-components 8 null: 2>/dev/null |
-    awk '$NF ~ /255,255,255|gray\(255\)|white/ && split($2, g, /[x+]/) == 4 {
+    awk '$NF ~ /255,255,255|gray\(255\)|white/ && split($2, g, /[x+]/) == 4 &&
+         g[3] > 0 && g[4] > 0 && g[3] + g[1] < 1024 && g[4] + g[2] < 768 {
            side = g[1] > g[2] ? g[1] : g[2]; if (side > most) most = side }
          END { print most + 0 }'
 }
@@ -125,15 +127,19 @@ largest_star() {
 stop_weston
 rm -f "$XDG_RUNTIME_DIR/wayland-e2e"
 # 512x384 at scale 2: a window of 1024x768 device pixels, the whole screen.
+# One star, so that no two can touch and pass for a larger one.
 if start_weston 512 384 "$(printf '[shell]\npanel-position=none\n[output]\nname=X1\nscale=2')"; then
+  mkdir -p "$XDG_CONFIG_HOME/ruvelin"
+  printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=1\r\n' >"$XDG_CONFIG_HOME/ruvelin/CONTROL.INI"
   launch /s
   shot=$out/wayland-scale-2.png
   if wait_for_stars "$shot" 15; then
     check "scale 2: every 2x2 block one colour" "$(off_block_pixels "$shot")" 0
     # A star is at most about 64 pixels at scale 1; its largest side lies
-    # between 60 and 64 when it faces the screen, less when it turns away.
+    # between 60 and 64 when it faces the screen, less when it turns away or
+    # is partly off the screen.
     size=0
-    for _ in $(seq 5); do
+    for _ in $(seq 20); do
       screenshot "$shot"
       n=$(largest_star "$shot")
       [ "$n" -gt "$size" ] && size=$n
