@@ -436,11 +436,15 @@ void MakeFullScreen(Output& output)
 void ShowWaylandOutputs(HostWindow* window)
 {
     constexpr int FrameWait = 1000;
+    // Sends the whole output again, so that the compositor has something to
+    // draw (some draw no frame for a commit that changes nothing), and
+    // tells whether it drew it.
     auto present = [&](Output& output) {
         output.stale = true;
         ShowOutput(window, output);
-        WaylandSurfaceShown(output.wayland, FrameWait);
+        const bool shown = WaylandSurfaceShown(output.wayland, FrameWait);
         SDL_PumpEvents();
+        return shown;
     };
     auto map = [&](Output& output) {
         if (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_FULLSCREEN)
@@ -459,7 +463,7 @@ void ShowWaylandOutputs(HostWindow* window)
     for (std::size_t round = 0; round < window->outputs.size(); ++round) {
         bool allShown = true;
         for (Output& output : window->outputs) {
-            if (WaylandSurfaceShown(output.wayland, FrameWait))
+            if (present(output))
                 continue;
             allShown = false;
             map(output);
