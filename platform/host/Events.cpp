@@ -256,7 +256,7 @@ void PumpEvents(EventSink& sink)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event, sink);
-    if (X11ScreenChanged())
+    if (X11ScreenChanged(sink))
         sink.DisplaysChanged();
     sink.QueueEmptied();
 }
@@ -271,7 +271,7 @@ void WaitForEvents(int milliseconds, EventSink& sink)
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
         TranslateEvent(event, sink);
         PumpEvents(sink);
-    } else if (X11ScreenChanged()) {
+    } else if (X11ScreenChanged(sink)) {
         sink.DisplaysChanged();
     }
 }

@@ -35,6 +35,10 @@ struct HostWindow {
     bool foreign = false;      // drawn into a foreign X11 window
     bool spanning = false;     // full screen over several displays: the size is fixed
     bool grabbing = false;     // override-redirect over the X screen: takes focus and input itself
+    bool fullScreen = false;   // made to cover the screen
+    // Black windows over the X display's other screens while a full-screen
+    // window shows (CoverOtherX11Screens).
+    std::vector<unsigned long> screenCovers;
     std::vector<Output> outputs;
     // The pixels drawn into: null while SDL's own window surface of `sdl` is
     // drawn into and shown directly; otherwise memory of our own, shown
@@ -78,8 +82,15 @@ bool EwmhFullScreenOffered();
 bool X11ScreenBounds(RECT& bounds);
 
 // Whether the X screen changed its size since the last call (false on the
-// first, which starts watching it, and off X11).
-bool X11ScreenChanged();
+// first, which starts watching it, and off X11). Reports the pointer and keys
+// on the covers of other screens to `sink` as the covered window's.
+bool X11ScreenChanged(EventSink& sink);
+
+// An X display may have several screens (:0.0, :0.1), and SDL makes windows
+// on the default one only. While a full-screen window shows, each other
+// screen gets a black override-redirect window of its own, without a
+// cursor, whose pointer and key events count as the full-screen window's.
+void CoverOtherX11Screens(HostWindow* window, bool show);
 
 // Every host window, the foreign ones included.
 const std::vector<HostWindow*>& HostWindows();

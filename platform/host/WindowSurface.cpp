@@ -296,6 +296,7 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     }
 
     auto window = new HostWindow();
+    window->fullScreen = options.fullScreen;
     if (displays.size() > 1) {
         window->spanning = true;
         for (int display : displays) {
@@ -403,6 +404,7 @@ void DestroyHostWindow(HostWindow* window)
 {
     if (!window)
         return;
+    CoverOtherX11Screens(window, false);
     auto& all = AllHostWindows();
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
     for (Output& output : window->outputs)
@@ -500,6 +502,8 @@ void ShowHostWindow(HostWindow* window, bool show)
     }
     if (show && window->grabbing)
         TakeX11Input(window);
+    if (window->fullScreen)
+        CoverOtherX11Screens(window, show);
     if (show && window->buffer)
         ShowSurface(window);
 }

@@ -167,6 +167,42 @@ else
   skip xinerama "no Xephyr"
 fi
 
+# ---- two X screens on one display (:N.0 and :N.1) ------------------------------------
+
+if start_server Xvfb -screen 0 800x600x24 -screen 1 640x480x24 -nolisten tcp; then
+  export DISPLAY=$server
+  # A window on the second screen that the saver must hide, and the pointer
+  # there, so that only the second screen can see it move.
+  DISPLAY=$server.1 xlogo -geometry 640x480+0+0 >/dev/null 2>&1 &
+  started+=("$!")
+  for _ in $(seq 100); do DISPLAY=$server.1 xdotool search --class xlogo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool mousemove --screen 1 200 200
+  launch /s
+  if [ -n "$(saver_window)" ]; then
+    shot=$out/desktops-second-screen.png
+    lit=1
+    for _ in $(seq 20); do
+      sleep 0.5
+      xwd -display "$server.1" -root -silent | convert xwd:- "png:$shot"
+      lit=$(lit_share "$shot" 640x480+0+0)
+      less_than "$lit" 0.01 && break
+    done
+    less_than "$lit" 0.01 && pass "two screens: the second screen is black" ||
+      fail "two screens: the second screen is black" "lit share $lit"
+    kill -0 "$pid" 2>/dev/null && pass "two screens: /s runs with the pointer on the second screen" ||
+      fail "two screens: /s runs with the pointer on the second screen" "it ended"
+    xdotool mousemove --screen 1 260 260 sleep 0.2 mousemove --screen 1 330 330
+    wait_exit "$pid" 10
+    check "two screens: /s ends with 0 on a mouse move on the second screen" "$status" 0
+    children=$(xwininfo -display "$server.1" -root -children 2>/dev/null | awk '/ child(ren)?[:.]/ { print $1 }')
+    check "two screens: the second screen's cover goes with the saver" "$children" 1
+  else
+    describe_program
+    fail "two screens: the saver window" "none mapped ($seen)"
+    wait_exit "$pid" 1
+  fi
+fi
+
 # ---- window managers ---------------------------------------------------------------
 
 # $1: none, or the window manager's command.
