@@ -58,19 +58,38 @@ value() { wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | sed -nE
 key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ruvelin"
 desktop="HKCU\\Control Panel\\Desktop"
 
+# A new prefix for $bits that runs programs: Wine starts a program given by its
+# Unix path (the installer's) through the prefix's Z: drive, and exits with 53
+# (bad network path) when that is missing. A prefix that cannot is made again
+# once; what wineboot said is printed.
+make_prefix() {
+  local attempt
+  for attempt in 1 2; do
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot -i >"$work/wineboot-$bits.log" 2>&1
+    wineserver -w
+    [ -d "$WINEPREFIX/drive_c/windows/system32" ] && [ -e "$WINEPREFIX/dosdevices/z:" ] &&
+      wine cmd /c exit 0 >/dev/null 2>&1 && return 0
+    echo "the $bits-bit prefix runs no program (attempt $attempt); dosdevices: $(ls "$WINEPREFIX/dosdevices" 2>&1 | tr '\n' ' ')"
+    tail -n 5 "$work/wineboot-$bits.log"
+  done
+  return 1
+}
+
 for bits in 64 32; do
   export WINEPREFIX=$win64/installer-wine/win$bits
   [ "$bits" = 32 ] && export WINEARCH=win32 || export WINEARCH=win64
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  wineboot -i >"$work/wineboot-$bits.log" 2>&1
-  wineserver -w
-  [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { fail "$bits-bit prefix" "wineboot made none"; continue; }
+  make_prefix || { fail "$bits-bit prefix" "wineboot made none that runs a program"; continue; }
   system32=$WINEPREFIX/drive_c/windows/system32
   [ "$bits" = 32 ] && expected=$win32/ruvelin.scr || expected=$win64/ruvelin.scr
 
   timeout 300 wine "$setup" /S >"$work/setup-$bits.log" 2>&1
-  check "$bits-bit: setup /S exit code" "$?" 0
+  status=$?
+  check "$bits-bit: setup /S exit code" "$status" 0
+  [ "$status" = 0 ] || tail -n 5 "$work/setup-$bits.log"
   wineserver -w
   cmp -s "$system32/ruvelin.scr" "$expected" && pass "$bits-bit: System32\\ruvelin.scr is the $bits-bit build" ||
     fail "$bits-bit: System32\\ruvelin.scr" "missing or not the $bits-bit build"
@@ -116,6 +135,13 @@ for bits in 64 32; do
   timeout 300 wine "$program_files\\Ruvelin\\uninstall.exe" /S >"$work/uninstall-$bits.log" 2>&1
   check "$bits-bit: uninstall /S exit code" "$?" 0
   wineserver -w
+  # The uninstaller runs on from a copy of itself in the temporary folder,
+  # which removes the installation folder once the first has gone: on a busy
+  # machine that can come a moment after the rest.
+  for _ in $(seq 100); do
+    [ -e "$system32/ruvelin.scr" ] || [ -e "$WINEPREFIX/drive_c/Program Files/Ruvelin" ] || break
+    sleep 0.3
+  done
   [ -e "$system32/ruvelin.scr" ] && fail "$bits-bit: uninstalled" "System32\\ruvelin.scr is still there" ||
     pass "$bits-bit: System32\\ruvelin.scr removed"
   [ -e "$WINEPREFIX/drive_c/Program Files/Ruvelin" ] && fail "$bits-bit: uninstalled" "Program Files\\Ruvelin is still there" ||
