@@ -5,6 +5,7 @@
 
 #include "SdlHost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -256,6 +257,7 @@ void PumpEvents(EventSink& sink)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event, sink);
+    PumpWaylandToplevels(sink);
     if (X11ScreenChanged(sink))
         sink.DisplaysChanged();
     sink.QueueEmptied();
@@ -265,6 +267,15 @@ void WaitForEvents(int milliseconds, EventSink& sink)
 {
     if (!VideoReady()) {
         SDL_Delay(static_cast<Uint32>(milliseconds));
+        return;
+    }
+    // Toplevels of our own have their own connection, which SDL does not
+    // watch: that one is waited on, and SDL's events are taken at least
+    // every 50 ms.
+    constexpr int MostWaitForOwnToplevels = 50;
+    if (WaitForWaylandToplevels(milliseconds < 0 ? MostWaitForOwnToplevels
+                                                 : std::min(milliseconds, MostWaitForOwnToplevels))) {
+        PumpEvents(sink);
         return;
     }
     SDL_Event event;
@@ -278,6 +289,8 @@ void WaitForEvents(int milliseconds, EventSink& sink)
 
 bool HoldsKeyboardFocus()
 {
+    if (WaylandToplevelHoldsFocus())
+        return true;
     if (hostFocus && SDL_GetWindowFromID(hostFocus))
         return true;
     hostFocus = 0;

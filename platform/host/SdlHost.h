@@ -69,6 +69,27 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
 // frame of a surface it does not show (a minimised window, one not mapped).
 bool WaylandSurfaceShown(WaylandOutput* output, int milliseconds);
 
+// Full-screen toplevels of our own on Wayland, on a connection of our own,
+// for SDL versions that load EGL and GL for every window they make there.
+bool WaylandToplevelsWanted();
+// A hidden toplevel for the display of bounds `display` (SDL's index
+// `index`), showing the host window's pixels from `origin`; null when the
+// compositor offers no xdg-shell. Shown and hidden by MapWaylandToplevel,
+// presented as any output; WaylandToplevelMapped says whether a buffer may
+// be attached.
+WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin,
+                                     const char* title);
+void MapWaylandToplevel(WaylandOutput* output, bool show);
+bool WaylandToplevelMapped(const WaylandOutput* output);
+void SetWaylandToplevelTitle(WaylandOutput* output, const char* title);
+void SetWaylandToplevelCursor(bool visible);
+// While toplevels of our own exist: waits up to `milliseconds` for their
+// connection and returns true; false (without waiting) otherwise.
+bool WaitForWaylandToplevels(int milliseconds);
+// Reports their input, focus and close requests to `sink`.
+void PumpWaylandToplevels(EventSink& sink);
+bool WaylandToplevelHoldsFocus();
+
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).
 bool WindowManagerRunning();

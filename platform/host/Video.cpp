@@ -227,6 +227,7 @@ void SetCursorVisible(bool visible)
 {
     cursorVisible = visible;
     ApplyCursor();
+    SetWaylandToplevelCursor(visible);
 }
 
 void Shutdown() { SDL_Quit(); }

@@ -91,8 +91,10 @@ bool HasWindowSurface(HostWindow* window)
 
 HostWindow* Register(HostWindow* window)
 {
-    for (Output& output : window->outputs)
-        SDL_SetWindowData(output.sdl, HostWindowKey, window);
+    for (Output& output : window->outputs) {
+        if (output.sdl)
+            SDL_SetWindowData(output.sdl, HostWindowKey, window);
+    }
     window->sdl = window->outputs.front().sdl;
     AllHostWindows().push_back(window);
     return window;
@@ -160,7 +162,7 @@ SDL_Surface* MakeBuffer(int width, int height, Uint32 format)
 // A window that is not spanning keeps its own memory at its window's size.
 void FollowWindowSize(HostWindow* window)
 {
-    if (!window->buffer || window->spanning)
+    if (!window->buffer || window->spanning || !window->sdl)
         return;
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
@@ -202,7 +204,9 @@ void ShowOutput(HostWindow* window, Output& output)
     const int bytesPerPixel = buffer->format->BytesPerPixel;
     if (output.wayland) {
         // A surface without its role (a hidden window) must not get a buffer.
-        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN)) {
+        const bool shown = output.sdl ? (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN) != 0
+                                      : WaylandToplevelMapped(output.wayland);
+        if (!shown) {
             output.stale = true;
             return;
         }
@@ -232,6 +236,63 @@ void ShowOutput(HostWindow* window, Output& output)
         SDL_UpdateWindowSurfaceRects(output.sdl, local.data(), static_cast<int>(local.size()));
     }
     output.stale = false;
+}
+
+// The displays a rectangle covers part of, in SDL's order.
+std::vector<int> DisplaysUnder(const RECT& rect)
+{
+    std::vector<int> displays;
+    const SDL_Rect area = ToSdl(rect);
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, part{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+            displays.push_back(i);
+    }
+    return displays;
+}
+
+// A full-screen window on Wayland made of toplevels of our own, one for each
+// display it covers, each showing that display's part of the pixels; null
+// when they cannot be had.
+HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
+{
+    const std::vector<int> displays = DisplaysUnder(rect);
+    if (displays.empty())
+        return nullptr;
+    const int width = std::max<int>(1, rect.right - rect.left);
+    const int height = std::max<int>(1, rect.bottom - rect.top);
+    auto* window = new HostWindow();
+    window->fullScreen = true;
+    window->spanning = displays.size() > 1;
+    for (int display : displays) {
+        Output output;
+        SDL_GetDisplayBounds(display, &output.display);
+        const SDL_Rect part{output.display.x - static_cast<int>(rect.left),
+                            output.display.y - static_cast<int>(rect.top), output.display.w, output.display.h};
+        const SDL_Rect pixels{0, 0, width, height};
+        if (!SDL_IntersectRect(&part, &pixels, &output.area))
+            continue;
+        output.wayland =
+            CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y}, title);
+        if (!output.wayland)
+            break;
+        window->outputs.push_back(output);
+    }
+    if (window->outputs.size() == displays.size())
+        window->buffer = MakeBuffer(width, height, OwnPixelFormat);
+    if (!window->buffer) {
+        for (Output& output : window->outputs)
+            FreeOutput(output);
+        delete window;
+        return nullptr;
+    }
+    return Register(window);
+}
+
+bool OwnToplevels(const HostWindow* window)
+{
+    return !window->outputs.empty() && !window->outputs.front().sdl && window->outputs.front().wayland;
 }
 
 } // namespace
@@ -282,18 +343,17 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     if (wayland)
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 
+    // SDL before 2.30 loads EGL and GL for each window it makes on Wayland;
+    // a full-screen window does without SDL's windows there.
+    if (wayland && options.fullScreen && WaylandToplevelsWanted()) {
+        if (HostWindow* own = CreateOwnToplevels(title, rect))
+            return own;
+    }
+
     // The displays a full-screen window covers; more than one makes it span.
     std::vector<int> displays;
-    if (options.fullScreen && !grabbing) {
-        const int count = SDL_GetNumVideoDisplays();
-        for (int i = 0; i < count; ++i) {
-            SDL_Rect bounds{};
-            const SDL_Rect area{static_cast<int>(rect.left), static_cast<int>(rect.top), width, height};
-            SDL_Rect part{};
-            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
-                displays.push_back(i);
-        }
-    }
+    if (options.fullScreen && !grabbing)
+        displays = DisplaysUnder(RECT{rect.left, rect.top, rect.left + width, rect.top + height});
 
     auto window = new HostWindow();
     window->fullScreen = options.fullScreen;
@@ -485,6 +545,13 @@ void ShowHostWindow(HostWindow* window, bool show)
         return;
     if (!show && window->grabbing)
         ReleaseX11Input(window);
+    if (OwnToplevels(window)) {
+        for (Output& output : window->outputs)
+            MapWaylandToplevel(output.wayland, show);
+        if (show)
+            ShowSurface(window);
+        return;
+    }
     const bool ownBuffers = window->outputs.size() > 1 && window->buffer &&
                             std::all_of(window->outputs.begin(), window->outputs.end(),
                                         [](const Output& output) { return output.wayland != nullptr; });
@@ -510,13 +577,13 @@ void ShowHostWindow(HostWindow* window, bool show)
 
 void MoveHostWindow(HostWindow* window, int x, int y)
 {
-    if (window && !window->foreign && !window->spanning)
+    if (window && window->sdl && !window->foreign && !window->spanning)
         SDL_SetWindowPosition(window->sdl, x, y);
 }
 
 void ResizeHostWindow(HostWindow* window, int width, int height)
 {
-    if (window && !window->foreign && !window->spanning)
+    if (window && window->sdl && !window->foreign && !window->spanning)
         SDL_SetWindowSize(window->sdl, std::max(1, width), std::max(1, height));
 }
 
@@ -524,8 +591,12 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
 {
     if (!window || window->foreign)
         return;
-    for (Output& output : window->outputs)
-        SDL_SetWindowTitle(output.sdl, title ? title : "");
+    for (Output& output : window->outputs) {
+        if (output.sdl)
+            SDL_SetWindowTitle(output.sdl, title ? title : "");
+        else
+            SetWaylandToplevelTitle(output.wayland, title);
+    }
     SetX11Title(window, title);
 }
 
@@ -534,6 +605,8 @@ void RaiseHostWindow(HostWindow* window, bool topmost)
     if (!window || window->foreign)
         return;
     for (Output& output : window->outputs) {
+        if (!output.sdl)
+            continue;
         if (topmost)
             SDL_SetWindowAlwaysOnTop(output.sdl, SDL_TRUE);
         SDL_RaiseWindow(output.sdl);
@@ -543,9 +616,13 @@ void RaiseHostWindow(HostWindow* window, bool topmost)
 POINT HostWindowPosition(HostWindow* window)
 {
     int x = 0, y = 0;
-    if (window)
+    if (window && window->sdl)
         SDL_GetWindowPosition(window->sdl, &x, &y);
-    if (window && window->spanning) {
+    if (window && !window->sdl && !window->outputs.empty()) {
+        x = window->outputs.front().display.x;
+        y = window->outputs.front().display.y;
+    }
+    if (window && (window->spanning || !window->sdl)) {
         x -= window->outputs.front().area.x;
         y -= window->outputs.front().area.y;
     }

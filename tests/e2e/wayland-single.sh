@@ -82,6 +82,11 @@ launch /s
 first=$pid
 if wait_for_stars "$out/wayland-first.png" 15; then
   pass "/s shows stars on Wayland"
+  # Its pixels reach weston through wl_shm buffers: nothing loads EGL, GL or
+  # a DRI driver (SDL's own link to libwayland-egl and libgbm aside).
+  check "/s on Wayland maps no EGL, GL or DRI library" \
+    "$(awk '$6 ~ /\.so/ { n = split($6, part, "/"); print part[n] }' "/proc/$first/maps" | sort -u |
+       grep -E '^lib(EGL|GL|GLX|GLES|LLVM|vulkan)|_dri\.so' | tr '\n' ' ')" ""
   check "the running saver's socket is the user's alone" "$(stat -c '%F %a %u' "$socket" 2>/dev/null)" \
     "socket 600 $(id -u)"
   launch /s
