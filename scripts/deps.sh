@@ -29,7 +29,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
       lintian dpkg-dev libxml2-utils file procps xscreensaver xscreensaver-data
       libx11-dev libxext-dev libxdamage-dev
-      twm openbox xserver-xephyr x11-xserver-utils mate-screensaver dbus dbus-x11 desktop-file-utils
+      twm openbox xserver-xephyr x11-xserver-utils mate-screensaver dbus dbus-x11 desktop-file-utils sway grim
       time python3 iproute2 debhelper gcc-mingw-w64-x86-64 autopkgtest)
 [ $native_only = 1 ] || pkgs+=(clang libclang-rt-dev clang-format linux-perf xscreensaver-data-extra debootstrap
                                mingw-w64 wine wine64 wine32:i386 reuse diffoscope-minimal nsis)

@@ -76,8 +76,8 @@ void DestroyHostWindow(HostWindow* window);
 std::string WindowFailure();
 
 void ShowHostWindow(HostWindow* window, bool show);
-void MoveHostWindow(HostWindow* window, int x, int y);
-void ResizeHostWindow(HostWindow* window, int width, int height);
+// Moves the window to `rect`'s top-left corner and/or gives it `rect`'s size.
+void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resize);
 void SetHostWindowTitle(HostWindow* window, const char* title);
 void RaiseHostWindow(HostWindow* window, bool topmost);
 POINT HostWindowPosition(HostWindow* window);

@@ -36,6 +36,7 @@ struct HostWindow {
     bool spanning = false;     // full screen over several displays: the size is fixed
     bool grabbing = false;     // override-redirect over the X screen: takes focus and input itself
     bool fullScreen = false;   // made to cover the screen
+    std::string title;
     // Black windows over the X display's other screens while a full-screen
     // window shows (CoverOtherX11Screens).
     std::vector<unsigned long> screenCovers;
@@ -69,9 +70,8 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
 // frame of a surface it does not show (a minimised window, one not mapped).
 bool WaylandSurfaceShown(WaylandOutput* output, int milliseconds);
 
-// Full-screen toplevels of our own on Wayland, on a connection of our own,
-// for SDL versions that load EGL and GL for every window they make there.
-bool WaylandToplevelsWanted();
+// Full-screen toplevels of our own on Wayland, on a connection of our own
+// (Wayland.cpp says why).
 // A hidden toplevel for the display of bounds `display` (SDL's index
 // `index`), showing the host window's pixels from `origin`; null when the
 // compositor offers no xdg-shell. Shown and hidden by MapWaylandToplevel,
@@ -80,6 +80,8 @@ bool WaylandToplevelsWanted();
 WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin,
                                      const char* title);
 void MapWaylandToplevel(WaylandOutput* output, bool show);
+// Takes in what the compositor has announced, new outputs included.
+void SyncWaylandToplevels();
 bool WaylandToplevelMapped(const WaylandOutput* output);
 void SetWaylandToplevelTitle(WaylandOutput* output, const char* title);
 void SetWaylandToplevelCursor(bool visible);

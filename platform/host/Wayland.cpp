@@ -6,12 +6,13 @@
 // compositor composites what changed and nothing renders the whole window.
 // SDL keeps the surface's role (full screen included) and its input.
 //
-// Where SDL would load EGL and GL for every window it makes on Wayland (SDL
-// before 2.30 does, though nothing here draws with them), a full-screen
-// window is instead a toplevel of the layer's own, on a connection of its
-// own: an xdg_toplevel made full screen on its output, with the same
-// buffers, and its own pointer and keyboard, whose reports wait in a list
-// until the events are next pumped.
+// A full-screen window is instead a toplevel of the layer's own, one for
+// each output it covers, on a connection of its own: an xdg_toplevel made
+// full screen on its output, with the same buffers, and its own pointer and
+// keyboard, whose reports wait in a list until the events are next pumped.
+// SDL before 2.30 loads EGL and GL (and with them a DRI driver) for every
+// window it makes on Wayland, though nothing here draws with them; and each
+// toplevel asks for its own output, which SDL's full-screen windows cannot.
 //
 // On an output of scale Z the window's pixels stay at its size in surface
 // units, and each is copied as a Z x Z block of a buffer Z times that size:
@@ -862,13 +863,6 @@ void ReadShell(int milliseconds)
 
 } // namespace
 
-bool WaylandToplevelsWanted()
-{
-    SDL_version linked{};
-    SDL_GetVersion(&linked);
-    return SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 30, 0);
-}
-
 WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin,
                                      const char* title)
 {
@@ -898,6 +892,12 @@ WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, 
     }
     connection->toplevels.push_back(output);
     return output;
+}
+
+void SyncWaylandToplevels()
+{
+    if (shell && wl_display_roundtrip(shell->display) < 0)
+        ShellLost();
 }
 
 void MapWaylandToplevel(WaylandOutput* output, bool show)

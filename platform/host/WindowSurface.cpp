@@ -252,18 +252,17 @@ std::vector<int> DisplaysUnder(const RECT& rect)
     return displays;
 }
 
-// A full-screen window on Wayland made of toplevels of our own, one for each
-// display it covers, each showing that display's part of the pixels; null
-// when they cannot be had.
-HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
+// Gives a full-screen window on Wayland toplevels of our own covering
+// `rect`, one for each display it covers, each showing that display's part
+// of new pixels at the rectangle's size; false (and none) when they cannot
+// be had.
+bool MakeOwnToplevels(HostWindow* window, const RECT& rect)
 {
     const std::vector<int> displays = DisplaysUnder(rect);
     if (displays.empty())
-        return nullptr;
+        return false;
     const int width = std::max<int>(1, rect.right - rect.left);
     const int height = std::max<int>(1, rect.bottom - rect.top);
-    auto* window = new HostWindow();
-    window->fullScreen = true;
     window->spanning = displays.size() > 1;
     for (int display : displays) {
         Output output;
@@ -273,8 +272,8 @@ HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
         const SDL_Rect pixels{0, 0, width, height};
         if (!SDL_IntersectRect(&part, &pixels, &output.area))
             continue;
-        output.wayland =
-            CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y}, title);
+        output.wayland = CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y},
+                                               window->title.c_str());
         if (!output.wayland)
             break;
         window->outputs.push_back(output);
@@ -284,6 +283,18 @@ HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
     if (!window->buffer) {
         for (Output& output : window->outputs)
             FreeOutput(output);
+        window->outputs.clear();
+        return false;
+    }
+    return true;
+}
+
+HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
+{
+    auto* window = new HostWindow();
+    window->fullScreen = true;
+    window->title = title ? title : "";
+    if (!MakeOwnToplevels(window, rect)) {
         delete window;
         return nullptr;
     }
@@ -293,6 +304,38 @@ HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
 bool OwnToplevels(const HostWindow* window)
 {
     return !window->outputs.empty() && !window->outputs.front().sdl && window->outputs.front().wayland;
+}
+
+// A window of toplevels of our own moved or resized (the displays changed
+// under a full-screen window): new toplevels for the displays under its new
+// rectangle, shown if the old ones were. The pixels start black; the
+// program repaints after the new size.
+void RelayOutOwnToplevels(HostWindow* window, const RECT& rect)
+{
+    const bool shown = WaylandToplevelMapped(window->outputs.front().wayland);
+    SyncWaylandToplevels();
+    for (Output& output : window->outputs)
+        FreeOutput(output);
+    window->outputs.clear();
+    SDL_FreeSurface(window->buffer);
+    window->buffer = nullptr;
+    window->pending.clear();
+    if (!MakeOwnToplevels(window, rect))
+        return;
+    if (shown) {
+        for (Output& output : window->outputs)
+            MapWaylandToplevel(output.wayland, true);
+        ShowSurface(window);
+    }
+}
+
+// The screen rectangle a window of toplevels of our own covers.
+RECT OwnToplevelsRect(const HostWindow* window)
+{
+    const Output& first = window->outputs.front();
+    const int x = first.display.x - first.area.x;
+    const int y = first.display.y - first.area.y;
+    return RECT{x, y, x + window->buffer->w, y + window->buffer->h};
 }
 
 } // namespace
@@ -343,9 +386,9 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
     if (wayland)
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 
-    // SDL before 2.30 loads EGL and GL for each window it makes on Wayland;
-    // a full-screen window does without SDL's windows there.
-    if (wayland && options.fullScreen && WaylandToplevelsWanted()) {
+    // A full-screen window does without SDL's windows on Wayland
+    // (Wayland.cpp says why).
+    if (wayland && options.fullScreen) {
         if (HostWindow* own = CreateOwnToplevels(title, rect))
             return own;
     }
@@ -575,22 +618,36 @@ void ShowHostWindow(HostWindow* window, bool show)
         ShowSurface(window);
 }
 
-void MoveHostWindow(HostWindow* window, int x, int y)
+void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resize)
 {
-    if (window && window->sdl && !window->foreign && !window->spanning)
-        SDL_SetWindowPosition(window->sdl, x, y);
-}
-
-void ResizeHostWindow(HostWindow* window, int width, int height)
-{
-    if (window && window->sdl && !window->foreign && !window->spanning)
-        SDL_SetWindowSize(window->sdl, std::max(1, width), std::max(1, height));
+    if (!window || window->foreign || (!move && !resize))
+        return;
+    if (OwnToplevels(window)) {
+        // The displays under a full-screen window changed: one new layout.
+        RECT placed = OwnToplevelsRect(window);
+        if (move)
+            OffsetRect(&placed, rect.left - placed.left, rect.top - placed.top);
+        if (resize) {
+            placed.right = placed.left + std::max<int>(1, rect.right - rect.left);
+            placed.bottom = placed.top + std::max<int>(1, rect.bottom - rect.top);
+        }
+        RelayOutOwnToplevels(window, placed);
+        return;
+    }
+    if (!window->sdl || window->spanning)
+        return;
+    if (move)
+        SDL_SetWindowPosition(window->sdl, rect.left, rect.top);
+    if (resize)
+        SDL_SetWindowSize(window->sdl, std::max<int>(1, rect.right - rect.left),
+                          std::max<int>(1, rect.bottom - rect.top));
 }
 
 void SetHostWindowTitle(HostWindow* window, const char* title)
 {
     if (!window || window->foreign)
         return;
+    window->title = title ? title : "";
     for (Output& output : window->outputs) {
         if (output.sdl)
             SDL_SetWindowTitle(output.sdl, title ? title : "");

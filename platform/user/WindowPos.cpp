@@ -115,12 +115,8 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         int newY = (flags & SWP_NOMOVE) ? window->rect.top : y;
         const RECT oldRect = window->rect;
         window->rect = RECT{newX, newY, newX + newWidth, newY + newHeight};
-        if (window->hostWindow) {
-            if (moved)
-                platform::host::MoveHostWindow(window->hostWindow, newX, newY);
-            if (sized)
-                platform::host::ResizeHostWindow(window->hostWindow, newWidth, newHeight);
-        }
+        if (window->hostWindow)
+            platform::host::PlaceHostWindow(window->hostWindow, window->rect, moved, sized);
         if (moved || sized) {
             // A child's old place on its parent is painted again, its
             // background erased at once, and so are the siblings it now
