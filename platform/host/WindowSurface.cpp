@@ -15,7 +15,9 @@
 //
 // A full-screen window spanning several displays keeps its pixels in memory
 // of its own too and shows them through one full-screen SDL window per
-// display, each with its part.
+// display, each with its part. On Wayland a full-screen window has no SDL
+// window at all: one toplevel of our own for each output (Wayland.cpp),
+// made anew over the outputs there are when the window is moved or resized.
 
 #include "SdlHost.h"
 
