@@ -220,11 +220,8 @@ if [ $windows = 0 ]; then
 
   # A folder the user may not write to: as another user when this runs as root,
   # whom permissions do not hold back.
-  as_user=()
+  use_ordinary_user
   if [ "$(id -u)" -eq 0 ]; then
-    user=${RUVELIN_TEST_USER:-ruvelin-test}
-    id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" >/dev/null 2>&1
-    as_user=(runuser -u "$user" --)
     chmod 755 "$work" "$run_dir"
     chmod 1777 "$run_dir"
   fi

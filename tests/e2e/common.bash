@@ -100,6 +100,20 @@ launch() {
   started+=("$pid")
 }
 
+# Sets $user to an ordinary user and $as_user to the words that run a command
+# as that user: as root, $RUVELIN_TEST_USER (default ruvelin-test), made when
+# missing, for what refuses root or must not pass root's permissions;
+# otherwise this user, with no words.
+use_ordinary_user() {
+  as_user=()
+  user=$(id -un)
+  if [ "$(id -u)" -eq 0 ]; then
+    user=${RUVELIN_TEST_USER:-ruvelin-test}
+    id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" >/dev/null 2>&1
+    as_user=(runuser -u "$user" --)
+  fi
+}
+
 # Milliseconds since the epoch.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

@@ -87,13 +87,7 @@ HOME=$home sh "$add" 2>/dev/null
 
 # ---- XScreenSaver as an ordinary user ------------------------------------------------
 
-as_user=()
-user=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-  user=${RUVELIN_TEST_USER:-ruvelin-test}
-  id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" >/dev/null 2>&1
-  as_user=(runuser -u "$user" --)
-fi
+use_ordinary_user
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 home=$user_work/home

@@ -31,12 +31,7 @@ for tool in sway swaymsg grim python3; do
   fi
 done
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=${RUVELIN_TEST_USER:-ruvelin-test}
-  id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" >/dev/null 2>&1
-  as_user=(runuser -u "$user" --)
-fi
+use_ordinary_user
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 runtime=$user_work/runtime
@@ -120,7 +115,7 @@ runner=$!
 started+=("$runner")
 saver=
 for _ in $(seq 100); do
-  saver=$(pgrep -u "${user:-$(id -un)}" -f "^$user_work/ruvelin /s" | head -n 1)
+  saver=$(pgrep -u "$user" -f "^$user_work/ruvelin /s" | head -n 1)
   [ -n "$saver" ] && break
   sleep 0.1
 done
