@@ -11,22 +11,67 @@
 # the display recorded there by the display fixture. With RUVELIN_TEST_LOGS and
 # RUVELIN_TEST_LOG_NAME set, the output is also kept in
 # $RUVELIN_TEST_LOGS/$RUVELIN_TEST_LOG_NAME.log. The exit status is the program's.
+#
+# A program that has written nothing after $RUVELIN_WINE_SILENT_LIMIT seconds
+# (default 120; a test runner says what it runs within its first second) never
+# got going: its Wine process is ended, with what ps shows of Wine's, and it
+# is started once more. One that runs past $RUVELIN_WINE_LIMIT seconds (default
+# 840, below CTest's 900) is ended with its output so far, and exit code 124.
 set -uo pipefail
 if [ -n "${RUVELIN_DISPLAY_FILE:-}" ]; then
   source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
   use_display_file "$RUVELIN_DISPLAY_FILE" || exit 1
 fi
+silent_limit=${RUVELIN_WINE_SILENT_LIMIT:-120}
+limit=${RUVELIN_WINE_LIMIT:-840}
 # The output goes to a file first and to standard output after: a wineserver
 # or other Wine process that the program started, and that outlives it, keeps
 # open whatever it was given, and CTest waits until every writer of its pipe
 # has gone.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-wine "$@" >"$log" 2>&1 </dev/null
-status=$?
-cat "$log"
+notes=$(mktemp)
+trap 'rm -f "$log" "$notes"' EXIT
+
+# Runs the program once and sets $status: the program's, or 124 when it ran
+# past the limit; $silent is 1 when it wrote nothing in the silent limit.
+run_once() {
+  : >"$log"
+  silent=0
+  wine "$@" >"$log" 2>&1 </dev/null &
+  local pid=$! start=$SECONDS
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $((SECONDS - start)) -ge "$silent_limit" ] && [ ! -s "$log" ]; then
+      {
+        echo "wine-emulator: $1 wrote nothing in ${silent_limit} s; Wine's processes then:"
+        ps -eo pid,ppid,stat,etime,args | grep -Ei '[w]ine|\.exe' | cut -c1-200
+      } >>"$notes"
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      silent=1
+      status=124
+      return
+    fi
+    if [ $((SECONDS - start)) -ge "$limit" ]; then
+      echo "wine-emulator: $1 still ran after ${limit} s; ended" >>"$log"
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      status=124
+      return
+    fi
+    sleep 0.2
+  done
+  wait "$pid"
+  status=$?
+}
+
+run_once "$@"
+if [ $silent = 1 ]; then
+  echo "wine-emulator: starting $1 once more" >>"$notes"
+  run_once "$@"
+fi
+cat "$notes" "$log"
 if [ -n "${RUVELIN_TEST_LOGS:-}" ] && [ -n "${RUVELIN_TEST_LOG_NAME:-}" ]; then
   mkdir -p "$RUVELIN_TEST_LOGS"
-  cp "$log" "$RUVELIN_TEST_LOGS/$RUVELIN_TEST_LOG_NAME.log"
+  cat "$notes" "$log" >"$RUVELIN_TEST_LOGS/$RUVELIN_TEST_LOG_NAME.log"
 fi
 exit $status
