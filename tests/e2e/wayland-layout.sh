@@ -45,8 +45,13 @@ as() {
     LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
 }
 sway_pid=
+# sway is the child of runuser, which does not pass a SIGTERM on to it.
 user_cleanup() {
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
+  if [ -n "$sway_pid" ]; then
+    pkill -TERM -P "$sway_pid" 2>/dev/null
+    kill "$sway_pid" 2>/dev/null
+    wait "$sway_pid" 2>/dev/null
+  fi
   rm -rf "$user_work"
 }
 cleanup_hooks+=(user_cleanup)
