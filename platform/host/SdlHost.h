@@ -23,11 +23,8 @@ struct Output {
     SDL_Rect area{};                  // the part of the pixels it shows
     SDL_Renderer* renderer = nullptr; // with `texture`, when the pixels reach it through a renderer
     SDL_Texture* texture = nullptr;
-    bool stale = true; // the whole area still has to be sent
-    // A display's window of a spanning window on Wayland: made without full
-    // screen, which it is given once shown (ShowHostWindow), on this display.
-    bool fullScreenWhenShown = false;
-    SDL_Rect display{};
+    bool stale = true;  // the whole area still has to be sent
+    SDL_Rect display{}; // the bounds of the display it shows on, when full screen
 };
 
 struct HostWindow {
@@ -65,10 +62,6 @@ WaylandOutput* AttachWaylandBuffers(SDL_Window* window);
 void DetachWaylandBuffers(WaylandOutput* output);
 bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects, int count,
                     bool whole);
-// Whether the compositor shows the surface: it asks for a frame, commits, and
-// waits up to `milliseconds` for the frame to be drawn. A compositor draws no
-// frame of a surface it does not show (a minimised window, one not mapped).
-bool WaylandSurfaceShown(WaylandOutput* output, int milliseconds);
 
 // Full-screen toplevels of our own on Wayland, on a connection of our own
 // (Wayland.cpp says why).

@@ -89,9 +89,6 @@ const wl_registry_listener registryListener{OnGlobal, OnGlobalRemove};
 void OnRelease(void* data, wl_buffer*) { static_cast<WaylandOutput::Buffer*>(data)->busy = false; }
 const wl_buffer_listener bufferListener{OnRelease};
 
-void OnFrameDone(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
-const wl_callback_listener frameListener{OnFrameDone};
-
 void FreeBuffer(WaylandOutput::Buffer& buffer)
 {
     if (buffer.buffer)
@@ -341,28 +338,6 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
     wl_surface_commit(output->surface);
     wl_display_flush(output->display);
     return true;
-}
-
-bool WaylandSurfaceShown(WaylandOutput* output, int milliseconds)
-{
-    if (!output)
-        return false;
-    // The frame's callback comes on our queue, not SDL's.
-    auto* surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(output->surface));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(surface), output->queue);
-    bool drawn = false;
-    wl_callback* frame = wl_surface_frame(surface);
-    wl_proxy_wrapper_destroy(surface);
-    wl_callback_add_listener(frame, &frameListener, &drawn);
-    wl_surface_commit(output->surface);
-    const Uint32 start = SDL_GetTicks();
-    while (!drawn && wl_display_roundtrip_queue(output->display, output->queue) >= 0 &&
-           SDL_GetTicks() - start < static_cast<Uint32>(milliseconds)) {
-        if (!drawn)
-            SDL_Delay(5);
-    }
-    wl_callback_destroy(frame);
-    return drawn;
 }
 
 // ---- full-screen toplevels of our own ------------------------------------------

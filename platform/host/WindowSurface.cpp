@@ -408,11 +408,9 @@ HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWind
             SDL_Rect bounds{};
             SDL_GetDisplayBounds(display, &bounds);
             Output output;
-            output.fullScreenWhenShown = wayland;
             output.display = bounds;
-            const Uint32 outputFlags = wayland ? flags & ~static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : flags;
             output.sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-                                          SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, outputFlags);
+                                          SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), bounds.w, bounds.h, flags);
             if (!output.sdl)
                 continue;
             // The display's part of the window's pixels (a display may reach
@@ -519,71 +517,6 @@ void DestroyHostWindow(HostWindow* window)
     delete window;
 }
 
-namespace {
-
-// Makes a display's window of a spanning window full screen on its display.
-void MakeFullScreen(Output& output)
-{
-    // SDL puts a full-screen window on the display it takes the window to be on.
-    SDL_SetWindowPosition(output.sdl, output.display.x, output.display.y);
-    SDL_SetWindowFullscreen(output.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-// On Wayland a window spanning displays has one full-screen window for each.
-// Weston 14 maps a new surface where it would put a window before it makes it
-// full screen on its output, and tells it so: the surface enters other
-// outputs for a moment. SDL takes a full-screen window entering an output
-// for a move there and minimises the window that was full screen on it. So
-// each window is mapped as a plain one, where no full-screen window of SDL's
-// can be in its way, and made full screen on its display only once the
-// compositor draws it. A window the compositor has stopped drawing by the end
-// is mapped again, a bounded number of times. A window passing under the
-// pointer on its way reports the pointer at its own coordinates, which are
-// not where the pointer is: the pointer's motion meanwhile is dropped.
-void ShowWaylandOutputs(HostWindow* window)
-{
-    constexpr int FrameWait = 1000;
-    // Sends the whole output again, so that the compositor has something to
-    // draw (some draw no frame for a commit that changes nothing), and
-    // tells whether it drew it.
-    auto present = [&](Output& output) {
-        output.stale = true;
-        ShowOutput(window, output);
-        const bool shown = WaylandSurfaceShown(output.wayland, FrameWait);
-        SDL_PumpEvents();
-        return shown;
-    };
-    auto map = [&](Output& output) {
-        if (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_FULLSCREEN)
-            SDL_SetWindowFullscreen(output.sdl, 0);
-        if (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN)
-            SDL_HideWindow(output.sdl);
-        SDL_ShowWindow(output.sdl);
-        present(output);
-        MakeFullScreen(output);
-        present(output);
-    };
-    for (Output& output : window->outputs) {
-        if (!(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN))
-            map(output);
-    }
-    for (std::size_t round = 0; round < window->outputs.size(); ++round) {
-        bool allShown = true;
-        for (Output& output : window->outputs) {
-            if (present(output))
-                continue;
-            allShown = false;
-            map(output);
-        }
-        if (allShown)
-            break;
-    }
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-}
-
-} // namespace
-
 void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
@@ -597,20 +530,11 @@ void ShowHostWindow(HostWindow* window, bool show)
             ShowSurface(window);
         return;
     }
-    const bool ownBuffers = window->outputs.size() > 1 && window->buffer &&
-                            std::all_of(window->outputs.begin(), window->outputs.end(),
-                                        [](const Output& output) { return output.wayland != nullptr; });
-    if (show && ownBuffers) {
-        ShowWaylandOutputs(window);
-    } else {
-        for (Output& output : window->outputs) {
-            if (show && output.fullScreenWhenShown && !(SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_FULLSCREEN))
-                MakeFullScreen(output);
-            if (show)
-                SDL_ShowWindow(output.sdl);
-            else
-                SDL_HideWindow(output.sdl);
-        }
+    for (Output& output : window->outputs) {
+        if (show)
+            SDL_ShowWindow(output.sdl);
+        else
+            SDL_HideWindow(output.sdl);
     }
     if (show && window->grabbing)
         TakeX11Input(window);
