@@ -70,13 +70,13 @@ bool PresentWayland(WaylandOutput* output, SDL_Surface* pixels, const SDL_Rect& 
 // compositor offers no xdg-shell. Shown and hidden by MapWaylandToplevel,
 // presented as any output; WaylandToplevelMapped says whether a buffer may
 // be attached.
-WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin,
-                                     const char* title);
+WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin);
 void MapWaylandToplevel(WaylandOutput* output, bool show);
 // Takes in what the compositor has announced, new outputs included.
 void SyncWaylandToplevels();
 bool WaylandToplevelMapped(const WaylandOutput* output);
-void SetWaylandToplevelTitle(WaylandOutput* output, const char* title);
+// Sends the host window's title again.
+void ShowWaylandToplevelTitle(WaylandOutput* output);
 void SetWaylandToplevelCursor(bool visible);
 // While toplevels of our own exist: waits up to `milliseconds` for their
 // connection and returns true; false (without waiting) otherwise.

@@ -838,8 +838,7 @@ void ReadShell(int milliseconds)
 
 } // namespace
 
-WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin,
-                                     const char* title)
+WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin)
 {
     Shell* connection = TheShell();
     if (!connection)
@@ -848,7 +847,6 @@ WaylandOutput* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, 
     output->own = true;
     output->host = host;
     output->origin = origin;
-    output->title = title ? title : "";
     output->display = connection->display;
     output->surface = wl_compositor_create_surface(connection->compositor);
     // The output at the display's place; where none reports one, the
@@ -887,7 +885,7 @@ void MapWaylandToplevel(WaylandOutput* output, bool show)
     xdg_surface_add_listener(output->xdgSurface, &xdgSurfaceListener, output);
     output->toplevel = xdg_surface_get_toplevel(output->xdgSurface);
     xdg_toplevel_add_listener(output->toplevel, &toplevelListener, output);
-    xdg_toplevel_set_title(output->toplevel, output->title.c_str());
+    xdg_toplevel_set_title(output->toplevel, output->host->title.c_str());
     xdg_toplevel_set_fullscreen(output->toplevel, output->target);
     wl_surface_commit(output->surface);
     // The first configure comes before any buffer may be attached.
@@ -899,15 +897,12 @@ void MapWaylandToplevel(WaylandOutput* output, bool show)
 
 bool WaylandToplevelMapped(const WaylandOutput* output) { return output && output->own && output->configured; }
 
-void SetWaylandToplevelTitle(WaylandOutput* output, const char* title)
+void ShowWaylandToplevelTitle(WaylandOutput* output)
 {
-    if (!output || !output->own)
+    if (!output || !output->own || !output->toplevel)
         return;
-    output->title = title ? title : "";
-    if (output->toplevel) {
-        xdg_toplevel_set_title(output->toplevel, output->title.c_str());
-        wl_display_flush(output->display);
-    }
+    xdg_toplevel_set_title(output->toplevel, output->host->title.c_str());
+    wl_display_flush(output->display);
 }
 
 void SetWaylandToplevelCursor(bool visible)

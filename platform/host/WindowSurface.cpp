@@ -274,8 +274,8 @@ bool MakeOwnToplevels(HostWindow* window, const RECT& rect)
         const SDL_Rect pixels{0, 0, width, height};
         if (!SDL_IntersectRect(&part, &pixels, &output.area))
             continue;
-        output.wayland = CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y},
-                                               window->title.c_str());
+        output.wayland =
+            CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y});
         if (!output.wayland)
             break;
         window->outputs.push_back(output);
@@ -578,7 +578,7 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
         if (output.sdl)
             SDL_SetWindowTitle(output.sdl, title ? title : "");
         else
-            SetWaylandToplevelTitle(output.wayland, title);
+            ShowWaylandToplevelTitle(output.wayland);
     }
     SetX11Title(window, title);
 }
