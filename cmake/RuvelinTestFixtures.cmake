@@ -44,30 +44,39 @@ endif()
 
 # Registers a script that prints "N passed, N failed" last (an end-to-end or
 # package check) as a test, run by tests/support/ctest-script.bash from the
-# source folder: on the fixture's display, stopped after TIMEOUT seconds, its
-# output also kept in $RUVELIN_TEST_LOGS/<LOG>.log when that is set. Such
-# scripts run alone (RUN_SERIAL): they share the display, the Wine prefix, the
-# machine's installed packages and XScreenSaver's test user, and some take input
-# focus or time the program. WINE gives the test the build's Wine prefix.
+# source folder with its time limit, its output also kept in
+# $RUVELIN_TEST_LOGS/<LOG>.log when that is set. Scripts run side by side, each
+# on an Xvfb of its own and, with WINE, in a copy of the build's booted Wine
+# prefix of its own. What they really share is named in LOCKS: each name is a
+# CTest RESOURCE_LOCK and a lock file that the wrapper holds while the script
+# runs, so that also the lanes of the test command and the Debian 13 chroot
+# take turns ("test-user": the ordinary user of the tests and its processes;
+# "timing": a script that times the program, kept off other such scripts).
+# A script that exits 77, or checks nothing, is skipped.
 #
-#   ruvelin_add_script_test(NAME LOG <name> TIMEOUT <s> LABELS <labels...> [WINE]
+#   ruvelin_add_script_test(NAME LOG <name> TIMEOUT <s> LABELS <labels...> [WINE] [LOCKS <names...>]
 #                           [DEPENDS <tests...>] [REQUIRED_FILES <files...>] COMMAND <script> <arguments...>)
 function(ruvelin_add_script_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "LOG;TIMEOUT" "LABELS;DEPENDS;REQUIRED_FILES;COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "LOG;TIMEOUT" "LABELS;LOCKS;DEPENDS;REQUIRED_FILES;COMMAND")
   add_test(NAME ${name} COMMAND bash ${RUVELIN_TEST_SUPPORT_DIR}/ctest-script.bash ${arg_LOG} ${arg_TIMEOUT} ${arg_COMMAND}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  set(environment RUVELIN_DISPLAY_FILE=${RUVELIN_TEST_DISPLAY_FILE})
-  set(fixtures display)
+  set(environment)
   set(labels ${arg_LABELS})
   if(arg_WINE)
     set(environment ${RUVELIN_WINE_TEST_ENVIRONMENT})
-    list(APPEND fixtures wineprefix)
+    list(FILTER environment EXCLUDE REGEX "^RUVELIN_DISPLAY_FILE=")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix)
     list(APPEND labels wine)
+  endif()
+  if(arg_LOCKS)
+    list(JOIN arg_LOCKS " " locks)
+    list(APPEND environment "RUVELIN_SCRIPT_LOCKS=${locks}")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${arg_LOCKS}")
   endif()
   # Beyond the script's own limit: the script's clean-up, and the wrapper's.
   math(EXPR limit "${arg_TIMEOUT} + 60")
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
-    FIXTURES_REQUIRED "${fixtures}" RUN_SERIAL TRUE TIMEOUT ${limit} SKIP_RETURN_CODE 77)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${limit}
+    SKIP_RETURN_CODE 77)
   if(arg_DEPENDS)
     set_tests_properties(${name} PROPERTIES DEPENDS "${arg_DEPENDS}")
   endif()

@@ -7,13 +7,24 @@
 # Debian packages (scripts/deb.sh) and both ruvelin.scr files. A difference
 # is named, and diffoscope's account of it is kept in <out>/<file>.diffoscope.txt.
 #
-#   bash scripts/reproducible.sh [out-dir]      (default build/reproducible)
+#   bash scripts/reproducible.sh [--first DIR] [out-dir]      (default build/reproducible)
 #
-# SOURCE_DATE_EPOCH is the time of the last commit. Prints each file's SHA-256
-# and "N passed, N failed" last.
+# --first DIR takes files already built (by the test command: the packages
+# of tests/package/check.sh and the .scr files of the Windows builds, as
+# ruvelin-32-bit.scr and ruvelin-64-bit.scr) as the first build, and only the
+# second is made; when DIR lacks any of them, both are made here. No compiler
+# cache serves these builds. SOURCE_DATE_EPOCH is the time of the last commit.
+# Prints each file's SHA-256 and "N passed, N failed" last.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+given=
+if [ "${1:-}" = --first ]; then
+  given=$(realpath -m "${2:?--first needs a folder}")
+  shift 2
+fi
 out=$(realpath -m "${1:-$root/build/reproducible}")
+export CCACHE_DISABLE=1
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 passed=0
 failed=0
@@ -49,7 +60,20 @@ rm -rf "$out"
 mkdir -p "$out"
 first=$out/first
 second=$out/second-build-folder
-build "$first" && pass "first build in $first" || fail "first build" "see $first/*.log"
+# The files of the first build that are given, when all of them are.
+complete=0
+if [ -n "$given" ] && ls "$given"/ruvelin_*.deb >/dev/null 2>&1 &&
+   [ -f "$given/ruvelin-32-bit.scr" ] && [ -f "$given/ruvelin-64-bit.scr" ]; then
+  complete=1
+fi
+if [ $complete = 1 ]; then
+  mkdir -p "$first/result"
+  cp "$given"/*.deb "$given"/ruvelin-*-bit.scr "$first/result/"
+  pass "first build: the files in $given"
+else
+  [ -n "$given" ] && echo "$given lacks some of the files: building the first build too"
+  build "$first" && pass "first build in $first" || fail "first build" "see $first/*.log"
+fi
 build "$second" && pass "second build in $second" || fail "second build" "see $second/*.log"
 
 for file in "$first"/result/*; do

@@ -5,12 +5,26 @@
 # Installs what is missing, checks the format and the licences, builds every
 # configuration and runs every test of each with ctest (its test presets:
 # native, asan, win32 and win64; the Windows builds' tests under 32-bit and
-# 64-bit Wine; the end-to-end and package scripts are tests there too), and the
-# parts that need no Wine once more in a Debian 13 chroot (scripts/debian13.sh;
-# RUVELIN_DEBIAN13=OFF leaves it out). Logs go to build/test-logs. Ends with the
-# lines that say what failed, if anything did, and "N passed, N failed": the sum
-# of ctest's own counts (a test binary under Wine, an end-to-end script, a
-# GoogleTest case natively: one each) and of the checks outside ctest.
+# 64-bit Wine; the end-to-end and package scripts are tests there too), checks
+# that the release files build reproducibly, and runs the parts that need no
+# Wine once more in a Debian 13 chroot (scripts/debian13.sh; RUVELIN_DEBIAN13=OFF
+# leaves it out).
+#
+# The lanes share nothing but the machine, so they run at the same time, each
+# with its own displays, Wine prefixes and config folder: native, asan, win32,
+# win64 (which waits for the 32-bit ruvelin.scr that its package checks take),
+# reproducible (which waits for the packages and .scr files the other lanes
+# built: they are its first build) and debian 13. What the machine really
+# shares (the dpkg database, timing-sensitive scripts) is locked where it is
+# used. The compilers go through ccache when it is there (RUVELIN_CCACHE=OFF
+# leaves it out); the release builds that are compared never do.
+#
+# Logs go to build/test-logs: each lane's in lane-NAME.log. Ends with each
+# lane's time, the lines that say what failed, if anything did, and
+# "N passed, N failed, N skipped": the sum of ctest's own counts (a test binary
+# or shard under Wine, an end-to-end script, a GoogleTest case natively: one
+# each) and of the checks outside ctest. A test that checked nothing in a build
+# (it exited with its skip code) counts as skipped, never as passed.
 #
 #   scripts/test.sh            everything
 #   scripts/test.sh --native   only what needs no Wine: the native build and its tests
@@ -30,18 +44,41 @@ if [ $mode = native ]; then bash scripts/deps.sh --native || exit 1; else bash s
 
 werror=${RUVELIN_WERROR:-OFF}
 jobs=$(nproc)
-passed=0
-failed=0
+# The end-to-end scripts mostly wait for servers and screenshots: more of them
+# at once than there are cores.
+ctest_jobs=${RUVELIN_CTEST_JOBS:-$((jobs * 4))}
 log_dir=$root/build/test-logs
+rm -rf "$log_dir"
 mkdir -p "$log_dir"
-# What failed, printed at the end, where CI's tail of the output shows it.
-failures=$log_dir/failures.txt
-: >"$failures"
+started_at=$SECONDS
+
+if [ "${RUVELIN_CCACHE:-ON}" != OFF ] && command -v ccache >/dev/null; then
+  # Outside the clone, so that a fresh clone of the same sources compiles
+  # from the cache; paths are taken relative to the tree.
+  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ruvelin/ccache}
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 note() { printf '== %s\n' "$*"; }
-count() { passed=$((passed + $1)); failed=$((failed + $2)); printf '   %s: %d passed, %d failed\n' "$3" "$1" "$2"; }
-# Keeps a failure's account (standard input, indented) under the heading $1.
-failure() { { echo "FAIL $1:"; sed 's/^/   /'; } >>"$failures"; }
+# Within a lane: count P F LABEL adds to the lane's counts; failure HEADING
+# keeps a failure's account (standard input, indented).
+count() {
+  printf '%s %s %s %s\n' "$1" "$2" "${4:-0}" "$3" >>"$lane_counts"
+  if [ "${4:-0}" -gt 0 ]; then
+    printf '   %s: %d passed, %d failed, %d skipped\n' "$3" "$1" "$2" "$4"
+  else
+    printf '   %s: %d passed, %d failed\n' "$3" "$1" "$2"
+  fi
+}
+failure() { { echo "FAIL $1:"; sed 's/^/   /'; } >>"$lane_failures"; }
+# Marks that a step of a lane is over (ok or failed), for lanes that wait on it.
+mark() { echo "$2" >"$log_dir/.done-$1"; }
+# Waits until mark has been called for $1; true when it was ok.
+wait_mark() {
+  while [ ! -e "$log_dir/.done-$1" ]; do sleep 1; done
+  [ "$(cat "$log_dir/.done-$1")" = ok ]
+}
 
 build() {
   local preset=$1
@@ -50,65 +87,107 @@ build() {
          cmake --build --preset "$preset" >"$log_dir/build-$preset.log" 2>&1; }; then
     tail -n 60 "$log_dir/configure-$preset.log" "$log_dir/build-$preset.log" | failure "build $preset"
     count 0 1 "build $preset"
+    mark "build-$preset" failed
     return 1
   fi
+  mark "build-$preset" ok
 }
 
-# Runs every test of one build with its test preset. Its fixtures start the
-# display (Xvfb -displayfd) and, for a Windows build, the Wine prefix; the
-# scripts' own logs go to build/test-logs as well.
+# Runs every test of one build with its test preset. The display fixture and,
+# for a Windows build, the Wine prefix fixture start what the test runners
+# share; each script starts its own display and takes its own copy of the
+# prefix. The scripts' own logs go to build/test-logs as well.
 run_ctest() {
   local preset=$1 out=$log_dir/ctest-$1.log xml=$log_dir/ctest-$1.xml summary p f s
   note "ctest $preset"
   rm -f "$xml"
   XDG_CONFIG_HOME=$(mktemp -d) RUVELIN_TEST_LOGS=$log_dir \
-    ctest --preset "$preset" -j "$jobs" --output-junit "$xml" \
+    ctest --preset "$preset" -j "$ctest_jobs" --output-junit "$xml" \
       --test-output-size-passed 65536 --test-output-size-failed 1048576 >"$out" 2>&1
   if [ ! -s "$xml" ]; then
     tail -n 30 "$out" | failure "ctest $preset (no results)"
     count 0 1 "ctest $preset (no results)"
     return
   fi
-  summary=$(python3 scripts/ctest-summary.py "$xml" "$preset" "$failures" "$out")
+  summary=$(python3 scripts/ctest-summary.py "$xml" "$preset" "$lane_failures" "$out")
   sed '$d' <<<"$summary"
   read -r p f s < <(tail -n 1 <<<"$summary")
-  if [ "$s" -gt 0 ]; then count "$p" "$f" "ctest $preset ($s skipped)"; else count "$p" "$f" "ctest $preset"; fi
+  count "$p" "$f" "ctest $preset" "$s"
+}
+
+# A script outside ctest that prints "N passed, N failed[, N skipped]" last:
+# its PASS and FAIL lines go to its log, its FAIL lines to the failures.
+run_checks() {
+  local name=$1 out=$log_dir/$1.log line p f s
+  shift
+  note "$name"
+  "$@" >"$out" 2>&1
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
+  if [ -z "$line" ]; then
+    tail -n 30 "$out" | failure "$name (no summary)"
+    count 0 1 "$name (no summary)"
+    return
+  fi
+  read -r p f s < <(sed -E 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/' <<<"$line")
+  [ "$f" -gt 0 ] && grep -E '^FAIL' "$out" | failure "$name"
+  count "$p" "$f" "$name" "${s:-0}"
 }
 
 # The Debian 13 run of scripts/debian13.sh: the inner run's count lines, its
 # account of what failed among the failures, then its totals.
 run_debian13() {
-  local out=$log_dir/debian13.log line inner bad
+  local out=$log_dir/debian13.log line inner p f s
   note "debian 13 chroot"
   timeout 3600 bash scripts/debian13.sh >"$out" 2>&1
   sed '/^== failures$/,$d' "$out" | grep -E '^(   |debian 13:)' | sed 's/^ */   debian 13 /'
-  inner=$(sed -n '/^== failures$/,$p' "$out" | sed '1d' | grep -vE '^[0-9]+ passed, [0-9]+ failed$')
+  inner=$(sed -n '/^== failures$/,$p' "$out" | sed '1d' | grep -vE '^[0-9]+ passed, [0-9]+ failed')
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
   if [ -z "$line" ]; then
     tail -n 30 "$out" | failure "debian 13 (no summary)"
     count 0 1 "debian 13 (no summary)"
     return
   fi
-  bad=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
+  read -r p f s < <(sed -E 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/' <<<"$line")
   if [ -n "$inner" ]; then
     failure "debian 13" <<<"$inner"
-  elif [ "$bad" -gt 0 ]; then
+  elif [ "$f" -gt 0 ]; then
     tail -n 20 "$out" | failure "debian 13"
   fi
-  count "$(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")" "$bad" "debian 13"
+  count "$p" "$f" "debian 13" "${s:-0}"
 }
 
-native_ok=0 asan_ok=0 win32_ok=0 win64_ok=0
-# The format check is the full run's: another release's clang-format formats otherwise.
-if [ $mode = all ]; then
+lane_native() { build native && run_ctest native; mark ctest-native done; }
+lane_asan() { build asan && run_ctest asan; }
+lane_win32() { build mingw32 && run_ctest win32; }
+# The 64-bit build's package checks take the 32-bit build's ruvelin.scr too.
+lane_win64() {
+  build mingw64 || return
+  wait_mark build-mingw32 || note "the 32-bit build failed: its ruvelin.scr is missing from the package checks"
+  run_ctest win64
+}
+# The packages that package.deb built and the .scr files of the Windows builds
+# are the first build; reproducible.sh makes the second elsewhere.
+lane_reproducible() {
+  local first=$log_dir/reproducible-first
+  wait_mark ctest-native
+  wait_mark build-mingw32
+  wait_mark build-mingw64
+  mkdir -p "$first"
+  cp build/native/deb/*.deb "$first/" 2>/dev/null
+  cp build/win32/ruvelin.scr "$first/ruvelin-32-bit.scr" 2>/dev/null
+  cp build/win64/ruvelin.scr "$first/ruvelin-64-bit.scr" 2>/dev/null
+  run_checks "reproducible" env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+    bash scripts/reproducible.sh --first "$first" "$root/build/reproducible"
+}
+lane_format() {
   note "format"
+  # The format check is the full run's: another release's clang-format formats otherwise.
   if bash scripts/format.sh --check >"$log_dir/format.log" 2>&1; then
     count 1 0 "every source formatted as .clang-format says"
   else
     head -n 20 "$log_dir/format.log" | failure "format (bash scripts/format.sh fixes it)"
     count 0 1 "every source formatted as .clang-format says (bash scripts/format.sh fixes it)"
   fi
-
   note "licences"
   if reuse lint >"$log_dir/reuse.log" 2>&1; then
     count 1 0 "every file licensed (reuse lint)"
@@ -116,25 +195,51 @@ if [ $mode = all ]; then
     tail -n 30 "$log_dir/reuse.log" | failure "licences (reuse lint)"
     count 0 1 "every file licensed (reuse lint)"
   fi
-fi
+}
+lane_debian13() { run_debian13; }
 
-build native && native_ok=1
+lanes=(native)
 if [ $mode = all ]; then
-  build asan && asan_ok=1
-  build mingw32 && win32_ok=1
-  build mingw64 && win64_ok=1
+  lanes=(format native asan win32 win64 reproducible)
+  [ "${RUVELIN_DEBIAN13:-ON}" != OFF ] && lanes+=(debian13)
 fi
 
-[ $native_ok = 1 ] && run_ctest native
-[ $asan_ok = 1 ] && run_ctest asan
-[ $win32_ok = 1 ] && run_ctest win32
-# The 64-bit build's package checks take the 32-bit build's ruvelin.scr too.
-[ $win64_ok = 1 ] && run_ctest win64
-[ $mode = all ] && [ "${RUVELIN_DEBIAN13:-ON}" != OFF ] && run_debian13
+# Each lane in the background, its output in lane-NAME.log, its counts and
+# failures in files of its own; printed in this order when all have ended.
+pids=()
+for lane in "${lanes[@]}"; do
+  (
+    lane_counts=$log_dir/lane-$lane.counts lane_failures=$log_dir/lane-$lane.failures
+    : >"$lane_counts"
+    : >"$lane_failures"
+    begin=$SECONDS
+    "lane_$lane"
+    echo $((SECONDS - begin)) >"$log_dir/lane-$lane.seconds"
+  ) >"$log_dir/lane-$lane.log" 2>&1 </dev/null &
+  pids+=($!)
+done
+wait "${pids[@]}"
 
-if [ -s "$failures" ]; then
+passed=0 failed=0 skipped=0
+for lane in "${lanes[@]}"; do
+  cat "$log_dir/lane-$lane.log"
+  if [ ! -s "$log_dir/lane-$lane.seconds" ]; then
+    echo "FAIL lane $lane: ended without finishing" >>"$log_dir/lane-$lane.failures"
+    echo "0 1 0 lane $lane" >>"$log_dir/lane-$lane.counts"
+  fi
+  while read -r p f s _; do
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  done <"$log_dir/lane-$lane.counts"
+done
+note "time"
+for lane in "${lanes[@]}"; do
+  printf '   %s: %s s\n' "$lane" "$(cat "$log_dir/lane-$lane.seconds" 2>/dev/null || echo '?')"
+done
+printf '   all: %d s\n' $((SECONDS - started_at))
+cat "$log_dir"/lane-*.failures >"$log_dir/failures.txt" 2>/dev/null
+if [ -s "$log_dir/failures.txt" ]; then
   note "failures"
-  cat "$failures"
+  for lane in "${lanes[@]}"; do cat "$log_dir/lane-$lane.failures"; done
 fi
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -109,7 +109,13 @@ use_ordinary_user() {
   user=$(id -un)
   if [ "$(id -u)" -eq 0 ]; then
     user=${RUVELIN_TEST_USER:-ruvelin-test}
-    id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" >/dev/null 2>&1
+    # Scripts side by side may make it at the same moment; useradd fails
+    # while another holds /etc/passwd.
+    if ! id -u "$user" >/dev/null 2>&1; then
+      mkdir -p /tmp/ruvelin-locks
+      (flock 9 && { id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user"; }) \
+        9>>/tmp/ruvelin-locks/useradd >/dev/null 2>&1
+    fi
     as_user=(runuser -u "$user" --)
   fi
 }

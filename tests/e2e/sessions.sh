@@ -17,7 +17,7 @@
 # "N passed, N failed" last; exits nonzero on failure.
 set -uo pipefail
 case ${1:-} in
-  win32 | win64) echo "SKIP sessions: desktop sessions are for the native program"; echo "0 passed, 0 failed"; exit 0 ;;
+  win32 | win64) echo "SKIP sessions: desktop sessions are for the native program"; exit 77 ;;
 esac
 source "$(dirname "$0")/common.bash" "$@"
 

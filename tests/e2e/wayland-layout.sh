@@ -16,13 +16,11 @@
 # output: there the removal is skipped. Prints "N passed, N failed" last;
 # exits nonzero on failure.
 set -uo pipefail
+case ${1:-} in
+  win32 | win64) echo "SKIP a Wayland layout that changes: Wine has no Wayland driver"; exit 77 ;;
+esac
 source "$(dirname "$0")/common.bash" "$@"
 
-if [ $windows = 1 ]; then
-  skip "a Wayland layout that changes" "Wine has no Wayland driver"
-  e2e_summary
-  exit
-fi
 for tool in sway swaymsg grim python3; do
   if ! command -v $tool >/dev/null; then
     fail "$tool" "not installed (scripts/deps.sh installs it)"

@@ -14,13 +14,11 @@
 # Native only (Wine has no Wayland driver). Uses $DISPLAY when it answers, else
 # starts its own Xvfb. Prints "N passed, N failed" last; exits nonzero on failure.
 set -uo pipefail
+case ${1:-} in
+  win32 | win64) echo "SKIP one saver at a time on Wayland: Wine has no Wayland driver"; exit 77 ;;
+esac
 source "$(dirname "$0")/common.bash" "$@"
 
-if [ $windows = 1 ]; then
-  skip "one saver at a time on Wayland" "Wine has no Wayland driver"
-  e2e_summary
-  exit
-fi
 if ! command -v weston >/dev/null; then
   fail "weston" "not installed (scripts/deps.sh installs it)"
   e2e_summary

@@ -36,7 +36,11 @@ fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   user=${RUVELIN_TEST_USER:-ruvelin-test}
-  id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user" ||
+  # Other scripts may make it at the same moment; useradd fails while another
+  # holds /etc/passwd.
+  mkdir -p /tmp/ruvelin-locks
+  (flock 9 && { id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /bin/sh "$user"; }) \
+    9>>/tmp/ruvelin-locks/useradd ||
     { fail "user" "cannot make $user"; echo "$passed passed, $failed failed"; exit 1; }
   as_user=(runuser -u "$user" --)
   chown "$user" "$work"

@@ -17,19 +17,12 @@
 
 namespace {
 
-// The corpus beside the sources. A Windows build run under Wine reaches the
-// host's file system through drive Z:.
+// The corpus beside the sources (the build names it).
 std::filesystem::path CorpusDirectory()
 {
-    const std::filesystem::path source(__FILE__);
-    const std::filesystem::path corpus = source.parent_path().parent_path().parent_path() / "fuzz" / "corpus";
+    const std::filesystem::path corpus = RUVELIN_BITMAP_CORPUS;
     std::error_code error;
-    if (std::filesystem::is_directory(corpus, error))
-        return corpus;
-    const std::filesystem::path onDriveZ = "Z:" + corpus.generic_string();
-    if (std::filesystem::is_directory(onDriveZ, error))
-        return onDriveZ;
-    return {};
+    return std::filesystem::is_directory(corpus, error) ? corpus : std::filesystem::path();
 }
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
@@ -41,7 +34,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
 TEST(BitmapFileCorpus, EveryFileLoadsOrIsRefusedAndDrawsCleanly)
 {
     const std::filesystem::path corpus = CorpusDirectory();
-    ASSERT_FALSE(corpus.empty()) << "fuzz/corpus not found from " << __FILE__;
+    ASSERT_FALSE(corpus.empty()) << "no corpus at " << RUVELIN_BITMAP_CORPUS;
     const std::vector<std::filesystem::path> files = testsupport::CorpusFiles(corpus);
     ASSERT_FALSE(files.empty());
 

@@ -7,8 +7,10 @@
 #
 #   bash tests/support/wine-emulator.bash <program.exe> [arguments...]
 #
-# With RUVELIN_DISPLAY_FILE set (by the test's properties) the program runs on
-# the display recorded there by the display fixture. With RUVELIN_TEST_LOGS and
+# With RUVELIN_WINE_PRIVATE=1 (a test runner or shard) the program runs on an
+# Xvfb of its own and in a copy of $WINEPREFIX of its own, so that any number
+# of them run side by side; else, with RUVELIN_DISPLAY_FILE set (by the test's
+# properties), on the display recorded there by the display fixture. With RUVELIN_TEST_LOGS and
 # RUVELIN_TEST_LOG_NAME set, the output is also kept in
 # $RUVELIN_TEST_LOGS/$RUVELIN_TEST_LOG_NAME.log. The exit status is the program's.
 #
@@ -18,8 +20,17 @@
 # is started once more. One that runs past $RUVELIN_WINE_LIMIT seconds (default
 # 840, below CTest's 900) is ended with its output so far, and exit code 124.
 set -uo pipefail
-if [ -n "${RUVELIN_DISPLAY_FILE:-}" ]; then
-  source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.bash"
+private=
+if [ "${RUVELIN_WINE_PRIVATE:-0}" = 1 ]; then
+  private=$(mktemp -d)
+  start_x_server "$private/xvfb.log" Xvfb -screen 0 1024x768x24 </dev/null || exit 1
+  export DISPLAY=$x_display
+  if [ -n "${WINEPREFIX:-}" ]; then
+    own_wine_prefix "$WINEPREFIX" "$private/wine" || exit 1
+  fi
+elif [ -n "${RUVELIN_DISPLAY_FILE:-}" ]; then
   use_display_file "$RUVELIN_DISPLAY_FILE" || exit 1
 fi
 silent_limit=${RUVELIN_WINE_SILENT_LIMIT:-120}
@@ -30,7 +41,13 @@ limit=${RUVELIN_WINE_LIMIT:-840}
 # has gone.
 log=$(mktemp)
 notes=$(mktemp)
-trap 'rm -f "$log" "$notes"' EXIT
+end_private() {
+  [ -n "$private" ] || return
+  end_wine_prefix
+  kill "$x_server_pid" 2>/dev/null
+  rm -rf "$private"
+}
+trap 'rm -f "$log" "$notes"; end_private' EXIT
 
 # Runs the program once and sets $status: the program's, or 124 when it ran
 # past the limit; $silent is 1 when it wrote nothing in the silent limit.
