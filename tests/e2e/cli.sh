@@ -241,6 +241,9 @@ if [ $windows = 0 ]; then
       wait_exit "$pid" 1
       status="ended early with $status"
     fi
+    # What a --root run drew stays on the root window, where the next case
+    # would see it before its own: the server paints the screen afresh.
+    xrefresh
     rm -f "$out/$name"-[0-9]*.png
     if [ "$most" -ge "$least" ] && [ "$most" -le "$want" ] && [ "$status" = 0 ]; then
       pass "'$*' shows $want stars (most wholly on screen in $shots screenshots: $most) and ends with 0 on SIGTERM"

@@ -71,9 +71,13 @@ shoot() {
   end_program
   return 1
 }
+# Ends the program; what a --root run drew stays on the root window until
+# something is shown over it, and would be taken for the next run's stars:
+# xrefresh has the server paint the screen afresh.
 end_program() {
   kill "$pid" 2>/dev/null
   wait_exit "$pid" 20
+  xrefresh
 }
 
 # One case: $1 a name, $2 the zoom expected, then the program's arguments.
