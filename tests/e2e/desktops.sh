@@ -252,7 +252,7 @@ for wm in none openbox twm; do
       check "dialog: _NET_WM_NAME" "$(LANG=ja_JP.UTF-8 xprop -id "$dialog" _NET_WM_NAME)" \
         '_NET_WM_NAME(UTF8_STRING) = "設定"'
       check "dialog: WM_NAME" "$(LANG=ja_JP.UTF-8 xprop -id "$dialog" WM_NAME)" 'WM_NAME(COMPOUND_TEXT) = "設定"'
-      sleep 0.5
+      settle
       screenshot "$out/desktops-twm-dialog.png"
     else
       fail "dialog: its window" "none named 設定"
