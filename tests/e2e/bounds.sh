@@ -47,22 +47,10 @@ else
 fi
 mkdir -p "$(dirname "$profile")" "$sheet_dir"
 
-yellow='r>0.4 && g>0.3 && b<0.6*g'
-count_pixels() { convert "$1" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:; }
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
 
 # Screenshots to $1 until one shows stars, for up to $2 seconds.
-wait_for_stars() {
-  local waited=0
-  while [ $waited -lt "$2" ]; do
-    sleep 1
-    waited=$((waited + 1))
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$1"
-    [ "$(count_pixels "$1" "$yellow")" -gt 200 ] && return 0
-  done
-  return 1
-}
+wait_for_stars() { wait_for_pixels "$1" 200 "$2"; }
 
 # The "ruvelin: " lines the last run wrote, from byte $log_start of the log.
 run_lines() { tail -c +$((log_start + 1)) "$work/program.log" | grep '^ruvelin: ' | tr -d '\r'; }
@@ -202,7 +190,9 @@ dialog_case() {
     wait_exit "$pid" 1
     return
   fi
-  sleep 1
+  # Until the dialog has taken in what it was shown with (natively; a pause
+  # under Wine, where the program is another process).
+  if [ $windows = 1 ]; then sleep 1; else settle; fi
   [ "$name" = read-only-folder ] && screenshot "$out/bounds-dialog-$name.png"
   xdotool windowfocus "$dialog" 2>/dev/null
   sleep 0.3

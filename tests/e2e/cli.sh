@@ -56,16 +56,21 @@ ends_saying() {
   fi
 }
 
-# Starts a preview ($3..., with @ID@ for the window) in a new window, lets it
-# run for $2 seconds, takes the window away ($1: kill = its process is killed,
-# destroy = the window is destroyed and its process stays) and checks that the
-# program ends with 0 within a second ($within_ms, when set).
+# Starts a preview ($3..., with @ID@ for the window) in a new window, takes the
+# window away ($1: kill = its process is killed once the preview shows in the
+# window; destroy = the window is destroyed after $2 seconds and its process
+# stays) and checks that the program ends with 0 within a second ($within_ms,
+# when set).
 parent_goes() {
   local how=$1 settle=$2 limit=${within_ms:-1000}
   shift 2
   local name="$* ($how)"
   local extra=()
   [ "$how" = destroy ] && extra=("$settle")
+  # Under Wine the helper reports the preview's window inside its own ("child
+  # WxH"; the growth it is asked for, to the same size an hour later, never
+  # comes): Wine shows nothing that one process draws into another's window.
+  [ "$how" = kill ] && [ $windows = 1 ] && extra=(400 300 3600)
   if ! make_window 100 80 400 300 "${extra[@]}"; then
     fail "$name ends when its window goes" "no test window"
     return
@@ -76,7 +81,11 @@ parent_goes() {
   launch_env=()
   local alive=1
   if [ "$how" = kill ]; then
-    sleep "$settle"
+    if [ $windows = 1 ]; then
+      wait_for_line "$window_log" '^child ' 40
+    else
+      wait_for_pixels "$work/parent-goes.png" 0 30 "$window_geometry"
+    fi
     kill -0 "$pid" 2>/dev/null || alive=0
   else
     # The log is read again once the program is found gone: it may have ended
@@ -180,11 +189,20 @@ if [ $windows = 0 ]; then
       fail "'${mode:-(nothing)}' with a display that does not answer ends with 255" "status $status, stderr: $stderr"
     fi
   done
-  # The dummy driver, asked for by name, runs without one: until SIGTERM.
-  (exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$program" /s) >>"$work/program.log" 2>&1 &
+  # The dummy driver, asked for by name, runs without one: until SIGTERM. It
+  # is told to save each frame it is shown as a picture (SDL_window1-N.bmp): the
+  # first one says the saver draws.
+  frames=$work/dummy-frames
+  mkdir -p "$frames"
+  (cd "$frames" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
+    "$program" /s) >>"$work/program.log" 2>&1 &
   pid=$!
   started+=("$pid")
-  sleep 2
+  for _ in $(seq 300); do
+    compgen -G "$frames/*.bmp" >/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   if kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid"
     wait_exit "$pid" 10
@@ -205,7 +223,9 @@ if [ $windows = 0 ]; then
     shift 3
     launch "$@"
     local most=0 shots=0 n
-    sleep 2
+    # Until the saver draws (any yellow at all); then screenshots a while apart,
+    # each star in other places.
+    wait_for_pixels "$out/$name-0.png" 0 30
     while [ $shots -lt 40 ] && [ "$most" -lt "$want" ] && { [ $shots -lt 8 ] || [ "$most" -lt "$least" ]; }; do
       kill -0 "$pid" 2>/dev/null || break
       screenshot "$out/$name-$shots.png"
@@ -221,6 +241,9 @@ if [ $windows = 0 ]; then
       wait_exit "$pid" 1
       status="ended early with $status"
     fi
+    # What a --root run drew stays on the root window, where the next case
+    # would see it before its own: the server paints the screen afresh.
+    xrefresh
     rm -f "$out/$name"-[0-9]*.png
     if [ "$most" -ge "$least" ] && [ "$most" -le "$want" ] && [ "$status" = 0 ]; then
       pass "'$*' shows $want stars (most wholly on screen in $shots screenshots: $most) and ends with 0 on SIGTERM"

@@ -226,11 +226,8 @@ start_window_helper() {
   window_geometry=$geometry
 }
 
-# ImageMagick 7 (Debian 13) still answers to `convert`, but there -fx prints a
-# stray "list" line before the result; under its own name `magick` it does not.
-if command -v magick >/dev/null; then convert() { magick "$@"; }; fi
-
-screenshot() { xwd -root -silent | convert xwd:- "png:$1"; }
+# screenshot, count_pixels, wait_for_pixels.
+source "$root/tests/support/pixels.bash"
 
 # Stars wholly on the screen in a screenshot: yellow patches, each star's
 # pieces joined by a slight dilation, that touch no edge of the screen (a star

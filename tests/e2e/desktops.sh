@@ -83,29 +83,24 @@ geometry_of() {
     /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { printf "%sx%s+%s+%s", w, h, x, y }'
 }
 
-# Star-yellow pixels in a screenshot, or in its part WxH+X+Y.
-yellow_pixels() {
-  convert "$1" -crop "$2" +repage -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
-}
-
 # The share (0..1) of pixels of a screenshot's part WxH+X+Y that are not black.
 lit_share() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 2% -format '%[fx:mean]' info:; }
 less_than() { [[ $1 =~ ^[0-9.e+-]+$ ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# Takes screenshots to $1 until every part given after it shows stars (up to 20 s).
+# Takes screenshots to $1 until every part given after it shows stars (up to 20 s):
+# until the first does, then again while another does not.
 wait_for_stars_in() {
-  local file=$1 part count all
-  shift
-  for _ in $(seq 20); do
-    sleep 1
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$file"
+  local file=$1 first=$2 part all limit
+  shift 2
+  limit=$(($(now_ms) + 20000))
+  while wait_for_pixels "$file" 200 $(((limit - $(now_ms) + 999) / 1000)) "$first"; do
     all=1
     for part in "$@"; do
-      count=$(yellow_pixels "$file" "$part")
-      [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] || all=0
+      [ "$(count_pixels "$file" "$part")" -gt 200 ] || all=0
     done
     [ $all = 1 ] && return 0
+    [ "$(now_ms)" -lt $limit ] || return 1
+    sleep 0.2
   done
   return 1
 }
@@ -121,7 +116,7 @@ ends_on() {
     wait_exit "$pid" 1
     return
   fi
-  sleep 0.5
+  settle
   xdotool "$@"
   wait_exit "$pid" 10
   check "$name: /s ends with 0 on xdotool $*" "$status" 0
@@ -145,7 +140,7 @@ if command -v Xephyr >/dev/null; then
       if wait_for_stars_in "$shot" 800x600+0+0 800x600+800+0; then
         pass "xinerama: stars on both heads"
       else
-        fail "xinerama: stars on both heads" "yellow pixels $(yellow_pixels "$shot" 800x600+0+0) and $(yellow_pixels "$shot" 800x600+800+0)"
+        fail "xinerama: stars on both heads" "yellow pixels $(count_pixels "$shot" 800x600+0+0) and $(count_pixels "$shot" 800x600+800+0)"
       fi
       lit=$(lit_share "$shot" 300x300+1100+150)
       less_than "$lit" 0.3 && pass "xinerama: the window on the second head is covered" ||
@@ -257,7 +252,7 @@ for wm in none openbox twm; do
       check "dialog: _NET_WM_NAME" "$(LANG=ja_JP.UTF-8 xprop -id "$dialog" _NET_WM_NAME)" \
         '_NET_WM_NAME(UTF8_STRING) = "設定"'
       check "dialog: WM_NAME" "$(LANG=ja_JP.UTF-8 xprop -id "$dialog" WM_NAME)" 'WM_NAME(COMPOUND_TEXT) = "設定"'
-      sleep 0.5
+      settle
       screenshot "$out/desktops-twm-dialog.png"
     else
       fail "dialog: its window" "none named 設定"

@@ -52,24 +52,13 @@ make_red_sheet() {
 
 # ---- helpers ---------------------------------------------------------------------
 
-# Pixels of a screenshot that match an ImageMagick -fx condition.
-count_pixels() { convert "$1" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:; }
-yellow='r>0.4 && g>0.3 && b<0.6*g'
-red='r>0.8 && g<0.2 && b<0.2'
+# The colours of count_pixels: the stars' yellow, the replacement sheet's red.
+yellow=yellow
+red=red
 
-# Takes screenshots to $1 until one has more than 200 pixels matching $2, or $3
+# Takes screenshots to $1 until one has more than 200 pixels of colour $2, or $3
 # seconds pass.
-wait_for() {
-  local file=$1 condition=$2 limit=$3 waited=0
-  while [ $waited -lt "$limit" ]; do
-    sleep 1
-    waited=$((waited + 1))
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$file"
-    [ "$(count_pixels "$file" "$condition")" -gt 200 ] && return 0
-  done
-  return 1
-}
+wait_for() { wait_for_pixels "$1" 200 "$3" "" "$2"; }
 
 timeout_stars=$([ $windows = 1 ] && echo 40 || echo 15)
 
@@ -80,7 +69,7 @@ full_screen_with() {
   log_start=$(stat -c %s "$work/program.log" 2>/dev/null || echo 0)
   launch /s
   if wait_for "$shot" "$condition" "$timeout_stars"; then
-    pass "$name: /s shows $what ($(count_pixels "$shot" "$condition") pixels)"
+    pass "$name: /s shows $what ($(count_pixels "$shot" "" "$condition") pixels)"
   else
     fail "$name: /s shows $what" "none on screen"
   fi
@@ -118,8 +107,8 @@ make_red_sheet "$sheet_dir/SPPAT_R0"
 full_screen_with red-squares "$red" "the replacement sheet's red squares"
 said red-squares ""
 shot=$out/replacement-red-squares.png
-[ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -gt 200 ] &&
-  [ "$(count_pixels "$shot" "$yellow")" -gt 200 ] &&
+[ -f "$shot" ] && [ "$(count_pixels "$shot" "" "$red")" -gt 200 ] &&
+  [ "$(count_pixels "$shot" "" "$yellow")" -gt 200 ] &&
   pass "red-squares: the built-in sheets 1 and 2 still show as yellow stars" ||
   fail "red-squares: the built-in sheets 1 and 2 still show as yellow stars" "no yellow beside the red"
 
@@ -151,7 +140,7 @@ rm -f "$sheet_dir/SPPAT_R0"
 full_screen_with built-in "$yellow" "the built-in yellow stars"
 said built-in ""
 shot=$out/replacement-built-in.png
-[ -f "$shot" ] && [ "$(count_pixels "$shot" "$red")" -le 200 ] &&
+[ -f "$shot" ] && [ "$(count_pixels "$shot" "" "$red")" -le 200 ] &&
   pass "built-in: no red squares without the file" ||
   fail "built-in: no red squares without the file" "red pixels on screen"
 

@@ -21,34 +21,6 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 # ---- helpers ---------------------------------------------------------------------
 
-# Pixels of a screenshot (or the part of it given as WxH+X+Y) that match an
-# ImageMagick -fx condition.
-matching_pixels() {
-  local crop=()
-  [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
-  convert "$1" "${crop[@]}" -fx "($2) ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:
-}
-# Star yellow: red and green bright, blue well below them.
-yellow='r>0.4 && g>0.3 && b<0.6*g'
-# The test window's own background, 0x305080, which the saver must cover.
-blue='b>0.4 && b>r+0.2 && g<0.45'
-
-# Takes screenshots to $1 until one shows at least $3 yellow pixels in region $2,
-# or $4 seconds pass; sets $count to the last count.
-wait_for_yellow() {
-  local waited=0
-  count=0
-  while [ $waited -lt "$4" ]; do
-    sleep 1
-    waited=$((waited + 1))
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$1"
-    count=$(matching_pixels "$1" "$yellow" "$2")
-    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -ge "$3" ] && return 0
-  done
-  return 1
-}
-
 x=10 y=20
 
 # ---- natively: the pixels --------------------------------------------------------
@@ -62,7 +34,7 @@ grows_with_window() {
   fi
   local args=("${@//@ID@/$window_id}")
   XSCREENSAVER_WINDOW=$(printf '0x%x' "$window_id") launch "${args[@]}"
-  if ! wait_for_yellow "$out/resize-$name-before.png" "400x300+$x+$y" 200 15; then
+  if ! wait_for_pixels "$out/resize-$name-before.png" 199 15 "400x300+$x+$y"; then
     fail "$name shows stars before the growth" "no yellow pixels in the window"
     wait_exit "$pid" 1
     kill "$helper_pid" 2>/dev/null
@@ -71,20 +43,20 @@ grows_with_window() {
   xdotool windowsize "$window_id" 1000 700
   # Stars somewhere in the new part: right of or below the old 400 x 300.
   local shot=$out/resize-$name-after.png right below
-  local seen=0
-  for _ in $(seq 10); do
-    sleep 1
+  local seen=0 limit=$(($(now_ms) + 10000))
+  while [ $seen = 0 ] && [ "$(now_ms)" -lt $limit ]; do
+    sleep 0.2
     screenshot "$shot"
-    right=$(matching_pixels "$shot" "$yellow" "600x700+$((x + 400))+$y")
-    below=$(matching_pixels "$shot" "$yellow" "400x400+$x+$((y + 300))")
-    if [ $((right + below)) -gt 200 ]; then seen=1; break; fi
+    right=$(count_pixels "$shot" "600x700+$((x + 400))+$y")
+    below=$(count_pixels "$shot" "400x400+$x+$((y + 300))")
+    [ $((right + below)) -gt 200 ] && seen=1
   done
   [ $seen = 1 ] && pass "$name: stars in the grown part ($right right of, $below below the old area)" ||
     fail "$name: stars in the grown part" "none right of or below the old 400x300"
   local stale outside
-  stale=$(matching_pixels "$shot" "$blue" "1000x700+$x+$y")
+  stale=$(count_pixels "$shot" "1000x700+$x+$y" blue)
   check "$name: nothing of the window's background is left in 1000x700" "$stale" 0
-  outside=$(( $(matching_pixels "$shot" "$yellow") - $(matching_pixels "$shot" "$yellow" "1000x700+$x+$y") ))
+  outside=$(( $(count_pixels "$shot") - $(count_pixels "$shot" "1000x700+$x+$y") ))
   check "$name: no star outside the window" "$outside" 0
   kill "$helper_pid"
   wait "$helper_pid" 2>/dev/null

@@ -26,14 +26,6 @@ run_to_end() {
   wait_exit "$pid" 30
 }
 
-# Pixels of a screenshot (or the part of it given as WxH+X+Y) that are star
-# yellow: red and green bright, blue well below them.
-yellow_pixels() {
-  local crop=()
-  [ -n "${2:-}" ] && crop=(-crop "$2" +repage)
-  convert "$1" "${crop[@]}" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
-}
-
 # The share (0..1) of pixels that are not black.
 lit_share() {
   local crop=()
@@ -42,18 +34,7 @@ lit_share() {
 }
 
 # Takes screenshots to $1 until one shows stars (in region $2) or $3 seconds pass.
-wait_for_stars() {
-  local file=$1 region=${2:-} limit=$3 waited=0 count
-  while [ $waited -lt "$limit" ]; do
-    sleep 1
-    waited=$((waited + 1))
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$file"
-    count=$(yellow_pixels "$file" "$region")
-    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] && return 0
-  done
-  return 1
-}
+wait_for_stars() { wait_for_pixels "$1" 200 "$3" "$2"; }
 
 # True when $1 is a number below $2 (false for an empty or failed measurement).
 less_than() { [[ $1 =~ ^[0-9.e+-]+$ ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
@@ -154,8 +135,8 @@ embedded() {
     return
   fi
   local inside all lit
-  inside=$(yellow_pixels "$shot" "$window_geometry")
-  all=$(yellow_pixels "$shot")
+  inside=$(count_pixels "$shot" "$window_geometry")
+  all=$(count_pixels "$shot")
   lit=$(lit_share "$shot" "$window_geometry")
   if [ -n "$inside" ] && [ "$inside" = "$all" ] && less_than "$lit" 0.3; then
     pass "$name fills the window with black and stars ($inside yellow pixels, lit share $lit)"
@@ -187,10 +168,12 @@ if [ $windows = 0 ]; then
 else
   # Wine shows nothing that one process draws into another's window, so only
   # the life of the preview is checked here: it runs while its window lives and
-  # ends with 0 when the window's process goes.
-  if make_windows_window 100 80 400 300; then
+  # ends with 0 when the window's process goes. The helper reports the preview's
+  # window inside its own ("child WxH"; the growth it is asked for, to the same
+  # size an hour later, never comes).
+  if make_windows_window 100 80 400 300 400 300 3600; then
     launch /p "$window_id"
-    sleep 5
+    wait_for_line "$window_log" '^child ' "$timeout_stars"
     screenshot "$out/preview.png"
     if kill -0 "$pid" 2>/dev/null; then
       pass "/p runs inside a Windows window"

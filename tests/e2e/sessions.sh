@@ -133,18 +133,14 @@ else
   done
   if [ -n "$settings_window" ]; then
     # The list is in alphabetical order: the tree's type-ahead finds Ruvelin.
+    # The window fills its list after it shows, which nothing here can see: a
+    # pause.
     sleep 2
     DISPLAY=$user_display xdotool mousemove 150 160 click 1 sleep 0.5 type --delay 100 Ruvelin
-    sleep 2
     # Selected, it runs in the window's preview (at the right of the list).
     found=0
-    for _ in $(seq 15); do
-      DISPLAY=$user_display screenshot "$out/sessions-xscreensaver-settings.png"
-      count=$(convert "$out/sessions-xscreensaver-settings.png" -crop 560x310+405+115 +repage \
-        -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
-      [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] && { found=1; break; }
-      sleep 1
-    done
+    DISPLAY=$user_display pid= wait_for_pixels "$out/sessions-xscreensaver-settings.png" 200 30 560x310+405+115 &&
+      found=1
     [ $found = 1 ] && pass "xscreensaver: xscreensaver-settings lists Ruvelin and previews it" ||
       fail "xscreensaver: xscreensaver-settings lists Ruvelin and previews it" "no stars in its preview"
   else
@@ -162,13 +158,7 @@ else
   if [ -n "$running" ]; then
     pass "xscreensaver: the daemon runs 'ruvelin --root'"
     found=0
-    for _ in $(seq 15); do
-      sleep 1
-      DISPLAY=$user_display screenshot "$out/sessions-xscreensaver.png"
-      count=$(convert "$out/sessions-xscreensaver.png" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' \
-        -format '%[fx:round(mean*w*h)]' info:)
-      [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] && { found=1; break; }
-    done
+    DISPLAY=$user_display pid= wait_for_pixels "$out/sessions-xscreensaver.png" 200 30 && found=1
     [ $found = 1 ] && pass "xscreensaver: stars on the screen" || fail "xscreensaver: stars on the screen" "none"
   else
     fail "xscreensaver: the daemon runs 'ruvelin --root'" "$(tail -n 3 "$work/xscreensaver.log")"
@@ -209,12 +199,9 @@ for _ in $(seq 100); do
 done
 echo "${child:-none}" >"$MATE/child"
 if [ -n "$child" ]; then
-  for _ in $(seq 15); do
-    sleep 1
-    xwd -root -silent | convert xwd:- "png:$MATE/shot.png"
-    count=$(convert "$MATE/shot.png" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
-    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 200 ] && break
-  done
+  work=$MATE
+  source "$ROOT/tests/support/pixels.bash"
+  pid= wait_for_pixels "$MATE/shot.png" 200 30
   echo "$count" >"$MATE/stars"
   mate-screensaver-command --deactivate >/dev/null 2>&1
   for _ in $(seq 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
@@ -223,7 +210,7 @@ fi
 kill "$daemon"
 wait "$daemon" 2>/dev/null
 EOF
-  MATE=$mate DISPLAY=:$(head -n 1 "$mate/displayfd") HOME=$mate/home XDG_CONFIG_HOME=$mate/config \
+  MATE=$mate ROOT=$root DISPLAY=:$(head -n 1 "$mate/displayfd") HOME=$mate/home XDG_CONFIG_HOME=$mate/config \
     GSETTINGS_BACKEND=keyfile XDG_DATA_DIRS=$mate/data:/usr/share XDG_CURRENT_DESKTOP=MATE \
     timeout 120 unshare --mount --propagation private sh -c \
     'mount --bind "$MATE/libexec" /usr/libexec/xscreensaver && exec dbus-run-session -- bash "$MATE/session.bash"' \

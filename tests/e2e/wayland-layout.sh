@@ -92,20 +92,10 @@ wait_for_windows() {
   done
   return 1
 }
-yellow_pixels() {
-  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
-}
+# A screenshot of output $grim_output to $1.
+grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$grim_output" - >"$1" 2>/dev/null; }
 # Screenshots of output $1 to $2 until one shows stars, at most $3 seconds.
-wait_for_stars_on() {
-  local n
-  for _ in $(seq "$3"); do
-    sleep 1
-    as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null
-    n=$(yellow_pixels "$2" 2>/dev/null)
-    [[ $n =~ ^[0-9]+$ ]] && [ "$n" -gt 200 ] && return 0
-  done
-  return 1
-}
+wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_pixels "$2" 200 "$3" 2>/dev/null; }
 stars_on() {
   if wait_for_stars_on "$2" "$out/wayland-layout-$3.png" 20; then pass "$1"; else fail "$1" "no stars on $2"; fi
 }

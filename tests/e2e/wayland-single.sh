@@ -58,21 +58,8 @@ start_weston() {
 start_weston 1024 768 || { e2e_summary; exit; }
 launch_env=(WAYLAND_DISPLAY=wayland-e2e SDL_VIDEODRIVER=wayland)
 
-yellow_pixels() {
-  convert "$1" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
-}
 # Screenshots until one shows stars, at most $2 seconds.
-wait_for_stars() {
-  local n
-  for _ in $(seq "$2"); do
-    sleep 1
-    kill -0 "$pid" 2>/dev/null || return 1
-    screenshot "$1"
-    n=$(yellow_pixels "$1")
-    [[ $n =~ ^[0-9]+$ ]] && [ "$n" -gt 200 ] && return 0
-  done
-  return 1
-}
+wait_for_stars() { wait_for_pixels "$1" 200 "$2"; }
 
 socket=$XDG_RUNTIME_DIR/ruvelin-window-windowsscreensaverclass
 
@@ -90,6 +77,7 @@ if wait_for_stars "$out/wayland-first.png" 15; then
   launch /s
   wait_exit "$pid" 10
   check "a second /s ends with 0" "$status" 0
+  # That the first runs on is a while's worth of not ending, not a state to wait for.
   sleep 2
   pid=$first
   if kill -0 "$first" 2>/dev/null && wait_for_stars "$out/wayland-after-second.png" 5; then

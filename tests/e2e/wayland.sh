@@ -66,45 +66,39 @@ if [ -z "$second" ]; then
   exit
 fi
 # Weston opens both output windows at the origin: the second goes to the right.
-DISPLAY=$wl_x xdotool windowmove "$second" $output_width 0
-sleep 0.5
+DISPLAY=$wl_x timeout 10 xdotool windowmove --sync "$second" $output_width 0
 
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/ruvelin"
 printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=20\r\n' >"$XDG_CONFIG_HOME/ruvelin/CONTROL.INI"
 launch_env=(SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$socket)
 
-# Pixels of a screenshot's part WxH+X+Y that are star yellow.
-yellow_pixels() {
-  convert "$1" -crop "$2" +repage -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
-}
-wl_screenshot() { DISPLAY=$wl_x xwd -root -silent | convert xwd:- "png:$1"; }
+wl_screenshot() { DISPLAY=$wl_x screenshot "$1"; }
 pointer() { DISPLAY=$wl_x xdotool mousemove "$1" "$2"; }
 
-# Starts /s with the pointer resting at x y; true when it still runs 2 s later.
+left="${output_width}x${output_height}+0+0"
+right="${output_width}x${output_height}+${output_width}+0"
+
+# Starts /s with the pointer resting at x y; true when it still runs once it
+# shows stars on both outputs, in screenshot $3, or 20 s have passed.
 start_saver() {
   pointer "$1" "$2"
+  # Weston takes the pointer's move from its X window in its own time, and a
+  # move it passes on after the saver started would end the saver: a pause.
   sleep 0.3
   launch /s
-  sleep 2
+  pixels_screenshot=wl_screenshot wait_for_pixels "$3" 200 20 "$left" &&
+    pixels_screenshot=wl_screenshot wait_for_pixels "$3" 200 20 "$right"
   kill -0 "$pid" 2>/dev/null
 }
 
 # ---- cases -------------------------------------------------------------------------
 
-left="${output_width}x${output_height}+0+0"
-right="${output_width}x${output_height}+${output_width}+0"
-if start_saver 100 100; then
+shot=$out/wayland-two-outputs.png
+if start_saver 100 100 "$shot"; then
   pass "/s keeps running on two outputs without input"
-  # A few screenshots until both outputs show stars (a busy machine may be slow).
-  shot=$out/wayland-two-outputs.png
-  for _ in $(seq 5); do
-    wl_screenshot "$shot"
-    first_stars=$(yellow_pixels "$shot" "$left")
-    second_stars=$(yellow_pixels "$shot" "$right")
-    [ "$first_stars" -gt 200 ] && [ "$second_stars" -gt 200 ] && break
-    sleep 0.5
-  done
+  first_stars=$(count_pixels "$shot" "$left")
+  second_stars=$(count_pixels "$shot" "$right")
   [ "$first_stars" -gt 200 ] && pass "/s shows stars on the first output" ||
     fail "/s shows stars on the first output" "$first_stars yellow pixels"
   [ "$second_stars" -gt 200 ] && pass "/s shows stars on the second output" ||
@@ -119,7 +113,7 @@ fi
 
 for case in "first 300" "second $((output_width + 300))"; do
   read -r name x <<<"$case"
-  if start_saver "$x" 300; then
+  if start_saver "$x" 300 "$work/wayland-$name.png"; then
     pointer $((x + 60)) 360
     sleep 0.2
     pointer $((x + 120)) 420

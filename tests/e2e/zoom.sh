@@ -61,33 +61,23 @@ star_size() {
          }' | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'
 }
 
-# Pixels of a screenshot that are star yellow (red, green and the negated blue
-# all well up), counted without a per-pixel expression.
-yellow_count() {
-  convert "$1" -channel B -negate +channel -separate -evaluate-sequence min -threshold 28% \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
 # Runs the program with the arguments given until a screenshot to $1 shows
 # stars, and leaves it running; false (the program ended) when none came.
 shoot() {
-  local shot=$1 waited=0 count
+  local shot=$1
   shift
   launch "$@"
-  while [ $waited -lt "$timeout_stars" ]; do
-    sleep 1
-    waited=$((waited + 1))
-    kill -0 "$pid" 2>/dev/null || break
-    screenshot "$shot"
-    count=$(yellow_count "$shot")
-    [[ $count =~ ^[0-9]+$ ]] && [ "$count" -gt 2000 ] && return 0
-  done
+  wait_for_pixels "$shot" 2000 "$timeout_stars" && return 0
   end_program
   return 1
 }
+# Ends the program; what a --root run drew stays on the root window until
+# something is shown over it, and would be taken for the next run's stars:
+# xrefresh has the server paint the screen afresh.
 end_program() {
   kill "$pid" 2>/dev/null
   wait_exit "$pid" 20
+  xrefresh
 }
 
 # One case: $1 a name, $2 the zoom expected, then the program's arguments.

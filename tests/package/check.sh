@@ -31,9 +31,8 @@ xvfb_pid=
 pass() { passed=$((passed + 1)); echo "PASS $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
-# ImageMagick 7 (Debian 13) still answers to `convert`, but there -fx prints a
-# stray "list" line before the result; under its own name `magick` it does not.
-if command -v magick >/dev/null; then convert() { magick "$@"; }; fi
+# screenshot, count_pixels, wait_for_pixels; convert as ImageMagick 7 wants it.
+source "$root/tests/support/pixels.bash"
 
 cleanup() {
   local pid
@@ -167,10 +166,8 @@ else
     "$program" --root >"$work/root.log" 2>&1 &
   pid=$!
   started+=("$pid")
-  sleep 3
-  xwd -root -silent | convert xwd:- "png:$out/root.png"
-  yellow=$(convert "$out/root.png" -crop 400x300+100+80 +repage \
-    -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+  wait_for_pixels "$out/root.png" 200 30 400x300+100+80
+  yellow=$count
   if kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid"
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

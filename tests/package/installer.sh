@@ -47,6 +47,7 @@ else
 fi
 
 source "$here/../support/display.bash"
+source "$here/../support/pixels.bash"
 start_x_server "$work/xvfb.log" Xvfb -screen 0 1024x768x24 || { fail "display" "Xvfb did not start"; summary; }
 xvfb_pid=$x_server_pid
 export DISPLAY=$x_display
@@ -113,13 +114,7 @@ for bits in 64 32; do
   RUVELIN_SEED=7 "$loader" "C:\\windows\\system32\\ruvelin.scr" /s >"$work/run-$bits.log" 2>&1 &
   pid=$!
   shown=0
-  for _ in $(seq 60); do
-    sleep 0.5
-    xwd -root -silent | convert xwd:- "png:$out/installed-$bits.png" 2>/dev/null
-    yellow=$(convert "$out/installed-$bits.png" -fx '(r>0.4 && g>0.3 && b<0.6*g) ? 1 : 0' \
-      -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
-    [[ $yellow =~ ^[0-9]+$ ]] && [ "$yellow" -gt 200 ] && { shown=$yellow; break; }
-  done
+  pid= wait_for_pixels "$out/installed-$bits.png" 200 60 2>/dev/null && shown=$count
   [ "$shown" -gt 0 ] && pass "$bits-bit: the installed .scr /s shows stars ($shown yellow pixels)" ||
     fail "$bits-bit: the installed .scr /s shows stars" "none on the screen ($out/installed-$bits.png)"
   xdotool key space 2>/dev/null
