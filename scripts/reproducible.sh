@@ -12,7 +12,8 @@
 # --first DIR takes files already built (by the test command: the packages
 # of tests/package/check.sh and the .scr files of the Windows builds, as
 # ruvelin-32-bit.scr and ruvelin-64-bit.scr) as the first build, and only the
-# second is made; when DIR lacks any of them, both are made here. No compiler
+# second is made here, before those are taken: they are read once the file
+# DIR/.ready exists. When DIR lacks any of them, the first is made here too. No compiler
 # cache serves these builds. SOURCE_DATE_EPOCH is the time of the last commit.
 # Prints each file's SHA-256 and "N passed, N failed" last.
 set -uo pipefail
@@ -60,13 +61,15 @@ rm -rf "$out"
 mkdir -p "$out"
 first=$out/first
 second=$out/second-build-folder
+# The second build comes first: it needs nothing of the first, whose given
+# files may still be in the making.
+build "$second" && pass "second build in $second" || fail "second build" "see $second/*.log"
+if [ -n "$given" ]; then
+  while [ ! -e "$given/.ready" ]; do sleep 1; done
+fi
 # The files of the first build that are given, when all of them are.
-complete=0
 if [ -n "$given" ] && ls "$given"/ruvelin_*.deb >/dev/null 2>&1 &&
    [ -f "$given/ruvelin-32-bit.scr" ] && [ -f "$given/ruvelin-64-bit.scr" ]; then
-  complete=1
-fi
-if [ $complete = 1 ]; then
   mkdir -p "$first/result"
   cp "$given"/*.deb "$given"/ruvelin-*-bit.scr "$first/result/"
   pass "first build: the files in $given"
@@ -74,7 +77,6 @@ else
   [ -n "$given" ] && echo "$given lacks some of the files: building the first build too"
   build "$first" && pass "first build in $first" || fail "first build" "see $first/*.log"
 fi
-build "$second" && pass "second build in $second" || fail "second build" "see $second/*.log"
 
 for file in "$first"/result/*; do
   name=$(basename "$file")

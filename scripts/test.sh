@@ -166,18 +166,23 @@ lane_win64() {
   run_ctest win64
 }
 # The packages that package.deb built and the .scr files of the Windows builds
-# are the first build; reproducible.sh makes the second elsewhere.
+# are the first build; reproducible.sh makes the second elsewhere meanwhile, at
+# a low priority, as it has until those are there.
 lane_reproducible() {
   local first=$log_dir/reproducible-first
-  wait_mark ctest-native
-  wait_mark build-mingw32
-  wait_mark build-mingw64
   mkdir -p "$first"
-  cp build/native/deb/*.deb "$first/" 2>/dev/null
-  cp build/win32/ruvelin.scr "$first/ruvelin-32-bit.scr" 2>/dev/null
-  cp build/win64/ruvelin.scr "$first/ruvelin-64-bit.scr" 2>/dev/null
-  run_checks "reproducible" env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+  (
+    wait_mark ctest-native
+    wait_mark build-mingw32
+    wait_mark build-mingw64
+    cp build/native/deb/*.deb "$first/" 2>/dev/null
+    cp build/win32/ruvelin.scr "$first/ruvelin-32-bit.scr" 2>/dev/null
+    cp build/win64/ruvelin.scr "$first/ruvelin-64-bit.scr" 2>/dev/null
+    touch "$first/.ready"
+  ) &
+  run_checks "reproducible" nice -n 10 env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
     bash scripts/reproducible.sh --first "$first" "$root/build/reproducible"
+  wait
 }
 lane_format() {
   note "format"
