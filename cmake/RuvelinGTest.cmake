@@ -53,7 +53,8 @@ function(ruvelin_add_test_executable target)
         LABELS "unit;wine"
         TIMEOUT 900
         ENVIRONMENT "${environment};RUVELIN_TEST_LOG_NAME=${RUVELIN_TEST_TARGET}-${name}"
-        FIXTURES_REQUIRED wineprefix)
+        FIXTURES_REQUIRED wineprefix
+        SKIP_RETURN_CODE 77)
     endforeach()
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" LABELS unit)

@@ -19,6 +19,8 @@
 # got going: its Wine process is ended, with what ps shows of Wine's, and it
 # is started once more. One that runs past $RUVELIN_WINE_LIMIT seconds (default
 # 840, below CTest's 900) is ended with its output so far, and exit code 124.
+# A GoogleTest runner that ran no test at all exits 77, which its test takes
+# for skipped.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.bash"
@@ -90,5 +92,10 @@ cat "$notes" "$log"
 if [ -n "${RUVELIN_TEST_LOGS:-}" ] && [ -n "${RUVELIN_TEST_LOG_NAME:-}" ]; then
   mkdir -p "$RUVELIN_TEST_LOGS"
   cat "$notes" "$log" >"$RUVELIN_TEST_LOGS/$RUVELIN_TEST_LOG_NAME.log"
+fi
+# A test runner (or shard) that ran no test checked nothing: skipped, not passed.
+if [ "$status" -eq 0 ] && tr -d '\r' <"$log" | grep -qE '^\[==========\] 0 tests from 0 test suites? ran'; then
+  echo "SKIP: $1 ran no test"
+  exit 77
 fi
 exit $status
