@@ -13,6 +13,10 @@
 # SOURCE_DATE_EPOCH defaults to the time of the last commit, so that every
 # build of one commit stamps its files alike.
 set -euo pipefail
+# What is shipped is compiled afresh: a compiler cache that the test command
+# set up would put its own build paths into the debug information.
+export CCACHE_DISABLE=1
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/deb}")
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
