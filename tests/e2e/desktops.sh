@@ -87,13 +87,14 @@ geometry_of() {
 lit_share() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 2% -format '%[fx:mean]' info:; }
 less_than() { [[ $1 =~ ^[0-9.e+-]+$ ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# Takes screenshots to $1 until every part given after it shows stars (up to 20 s):
+# Takes screenshots to $1 until every part given after it shows stars (up to 20 s,
+# stretched as wait_for_pixels stretches its limits):
 # until the first does, then again while another does not.
 wait_for_stars_in() {
   local file=$1 first=$2 part all limit
   shift 2
-  limit=$(($(now_ms) + 20000))
-  while wait_for_pixels "$file" 200 $(((limit - $(now_ms) + 999) / 1000)) "$first"; do
+  limit=$(($(now_ms) + 20000 * wait_scale))
+  while wait_for_pixels "$file" 200 $(((limit - $(now_ms)) / 1000 / wait_scale + 1)) "$first"; do
     all=1
     for part in "$@"; do
       [ "$(count_pixels "$file" "$part")" -gt 200 ] || all=0

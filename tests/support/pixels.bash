@@ -41,9 +41,15 @@ count_pixels() {
 # <seconds>; false when none had, or when process $pid (if set) ended. Sets
 # $count to the last count. The screenshots are taken by the command in
 # $pixels_screenshot (default screenshot), given the file.
+#
+# The limits here are what a quiet machine needs; they are stretched
+# $RUVELIN_WAIT_SCALE times (default 3), as the test command runs everything at
+# once and a large screenshot of a busy two-core machine takes seconds. A wait
+# that succeeds ends as soon as it does, so only a failure takes longer.
+wait_scale=${RUVELIN_WAIT_SCALE:-3}
 wait_for_pixels() {
   local file=$1 more=$2 limit
-  limit=$(($(date +%s%N) / 1000000 + $3 * 1000))
+  limit=$(($(date +%s%N) / 1000000 + $3 * 1000 * wait_scale))
   count=
   while :; do
     if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then return 1; fi
@@ -60,7 +66,7 @@ wait_for_pixels() {
 # process $pid (if set) ended first.
 wait_for_line() {
   local limit
-  limit=$(($(date +%s%N) / 1000000 + $3 * 1000))
+  limit=$(($(date +%s%N) / 1000000 + $3 * 1000 * wait_scale))
   until grep -qE "$2" "$1" 2>/dev/null; do
     if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then return 1; fi
     [ $(($(date +%s%N) / 1000000)) -lt $limit ] || return 1
