@@ -3,8 +3,8 @@
 // Fonts: finding a face through fontconfig, opening and measuring it with
 // SDL2_ttf, and drawing text into a window surface.
 
-#include "SdlHost.h"
 #include "platform/MulDivRounded.h"
+#include "platform/host/HostWindow.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-// SDL's video subsystem: start-up, the displays, the keyboard and pointer
-// state, and the cursor.
+// SDL's video subsystem: start-up with the drivers the environment names,
+// and the displays.
 
-#include "SdlHost.h"
+#include "platform/host/HostWindow.h"
+#include "platform/host/sdl/Sdl.h"
+#include "platform/host/x11/X11.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,7 +21,6 @@ namespace {
 int videoState = 0; // 0 not tried, 1 running, -1 unavailable
 std::string videoError;
 bool videoIsX11 = false;
-bool cursorVisible = true;
 
 // X11 first, as SDL orders them, so a foreign X11 window can be drawn into
 // when both are named.
@@ -66,12 +67,6 @@ std::string FailureReason(const char* driver, bool& answers)
 // connection SDL makes can fail on a machine too busy to let the server
 // accept it, and SDL gives up on the first.
 constexpr int AttemptsWhileAnswering = 3;
-
-void ApplyCursor()
-{
-    if (videoState > 0)
-        SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-}
 
 } // namespace
 
@@ -124,7 +119,7 @@ bool EnsureVideo()
         // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    ApplyCursor();
+    ApplySdlCursor();
     return true;
 }
 
@@ -184,51 +179,6 @@ RECT VirtualScreenBounds()
 }
 
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
-
-Modifiers KeyboardModifiers()
-{
-    const SDL_Keymod state = SDL_GetModState();
-    Modifiers modifiers;
-    modifiers.shift = (state & KMOD_SHIFT) != 0;
-    modifiers.control = (state & KMOD_CTRL) != 0;
-    modifiers.alt = (state & KMOD_ALT) != 0;
-    modifiers.capsLock = (state & KMOD_CAPS) != 0;
-    return modifiers;
-}
-
-WPARAM MouseKeyFlags()
-{
-    int x = 0, y = 0;
-    Uint32 buttons = SDL_GetMouseState(&x, &y);
-    Modifiers modifiers = KeyboardModifiers();
-    WPARAM keys = 0;
-    if (buttons & SDL_BUTTON_LMASK)
-        keys |= MK_LBUTTON;
-    if (buttons & SDL_BUTTON_RMASK)
-        keys |= MK_RBUTTON;
-    if (buttons & SDL_BUTTON_MMASK)
-        keys |= MK_MBUTTON;
-    if (modifiers.shift)
-        keys |= MK_SHIFT;
-    if (modifiers.control)
-        keys |= MK_CONTROL;
-    return keys;
-}
-
-POINT CursorPosition()
-{
-    int x = 0, y = 0;
-    if (VideoReady())
-        SDL_GetGlobalMouseState(&x, &y);
-    return POINT{x, y};
-}
-
-void SetCursorVisible(bool visible)
-{
-    cursorVisible = visible;
-    ApplyCursor();
-    SetWaylandToplevelCursor(visible);
-}
 
 void Shutdown() { SDL_Quit(); }
 

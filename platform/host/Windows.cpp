@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+
+// Host windows: the registry of them, and what is done to one, handed to the
+// backend whose windows make it up.
+
+#include "platform/host/HostWindow.h"
+#include "platform/host/sdl/Sdl.h"
+#include "platform/host/wayland/Wayland.h"
+#include "platform/host/x11/X11.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+namespace {
+
+constexpr const char* HostWindowKey = "platform.window";
+
+std::vector<HostWindow*>& AllHostWindows()
+{
+    static auto* windows = new std::vector<HostWindow*>();
+    return *windows;
+}
+
+bool OnWayland()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+} // namespace
+
+SDL_Rect ToSdl(const RECT& r)
+{
+    return SDL_Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                    static_cast<int>(r.bottom - r.top)};
+}
+
+std::string& WindowFailureText()
+{
+    static auto* text = new std::string();
+    return *text;
+}
+
+HostWindow* Register(HostWindow* window)
+{
+    for (Output& output : window->outputs) {
+        if (output.sdl)
+            SDL_SetWindowData(output.sdl, HostWindowKey, window);
+    }
+    window->sdl = window->outputs.front().sdl;
+    AllHostWindows().push_back(window);
+    return window;
+}
+
+void FreeOutput(Output& output)
+{
+    DestroyWaylandToplevel(output.toplevel);
+    DetachWaylandBuffers(output.wayland);
+    if (output.texture)
+        SDL_DestroyTexture(output.texture);
+    if (output.renderer)
+        SDL_DestroyRenderer(output.renderer);
+    if (output.sdl)
+        SDL_DestroyWindow(output.sdl);
+    output = Output{};
+}
+
+// The displays a rectangle covers part of, in SDL's order.
+std::vector<int> DisplaysUnder(const RECT& rect)
+{
+    std::vector<int> displays;
+    const SDL_Rect area = ToSdl(rect);
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, part{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+            displays.push_back(i);
+    }
+    return displays;
+}
+
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
+{
+    SDL_Window* sdl = SDL_GetWindowFromID(windowId);
+    auto* window = sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
+    if (window && origin) {
+        *origin = SDL_Point{0, 0};
+        for (const Output& output : window->outputs) {
+            if (output.sdl == sdl)
+                *origin = SDL_Point{output.area.x, output.area.y};
+        }
+    }
+    return window;
+}
+
+std::string WindowFailure() { return WindowFailureText(); }
+
+const std::vector<HostWindow*>& HostWindows() { return AllHostWindows(); }
+
+HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
+{
+    WindowFailureText().clear();
+    // A full-screen window does without SDL's windows on Wayland
+    // (wayland/Wayland.h says why).
+    if (OnWayland() && options.fullScreen) {
+        if (HostWindow* own = CreateOwnToplevels(title, rect))
+            return own;
+    }
+    return CreateSdlHostWindow(title, rect, options);
+}
+
+void DestroyHostWindow(HostWindow* window)
+{
+    if (!window)
+        return;
+    CoverOtherX11Screens(window, false);
+    auto& all = AllHostWindows();
+    all.erase(std::remove(all.begin(), all.end(), window), all.end());
+    for (Output& output : window->outputs)
+        FreeOutput(output);
+    if (window->buffer)
+        SDL_FreeSurface(window->buffer);
+    delete window;
+}
+
+void ShowHostWindow(HostWindow* window, bool show)
+{
+    if (!window || window->foreign)
+        return;
+    if (!show && window->grabbing)
+        ReleaseX11Input(window);
+    if (OwnToplevels(window)) {
+        for (Output& output : window->outputs)
+            MapWaylandToplevel(output.toplevel, show);
+        if (show)
+            ShowSurface(window);
+        return;
+    }
+    for (Output& output : window->outputs) {
+        if (show)
+            SDL_ShowWindow(output.sdl);
+        else
+            SDL_HideWindow(output.sdl);
+    }
+    if (show && window->grabbing)
+        TakeX11Input(window);
+    if (window->fullScreen)
+        CoverOtherX11Screens(window, show);
+    if (show && window->buffer)
+        ShowSurface(window);
+}
+
+void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resize)
+{
+    if (!window || window->foreign || (!move && !resize))
+        return;
+    if (OwnToplevels(window)) {
+        PlaceOwnToplevels(window, rect, move, resize);
+        return;
+    }
+    if (!window->sdl || window->spanning)
+        return;
+    if (move)
+        SDL_SetWindowPosition(window->sdl, rect.left, rect.top);
+    if (resize)
+        SDL_SetWindowSize(window->sdl, std::max<int>(1, rect.right - rect.left),
+                          std::max<int>(1, rect.bottom - rect.top));
+}
+
+void SetHostWindowTitle(HostWindow* window, const char* title)
+{
+    if (!window || window->foreign)
+        return;
+    window->title = title ? title : "";
+    for (Output& output : window->outputs) {
+        if (output.sdl)
+            SDL_SetWindowTitle(output.sdl, title ? title : "");
+        else
+            ShowWaylandToplevelTitle(output.toplevel);
+    }
+    SetX11Title(window, title);
+}
+
+void RaiseHostWindow(HostWindow* window, bool topmost)
+{
+    if (!window || window->foreign)
+        return;
+    for (Output& output : window->outputs) {
+        if (!output.sdl)
+            continue;
+        if (topmost)
+            SDL_SetWindowAlwaysOnTop(output.sdl, SDL_TRUE);
+        SDL_RaiseWindow(output.sdl);
+    }
+}
+
+POINT HostWindowPosition(HostWindow* window)
+{
+    int x = 0, y = 0;
+    if (!window || window->outputs.empty())
+        return POINT{x, y};
+    if (window->sdl) {
+        SDL_GetWindowPosition(window->sdl, &x, &y);
+    } else {
+        x = window->outputs.front().display.x;
+        y = window->outputs.front().display.y;
+    }
+    if (window->spanning || !window->sdl) {
+        x -= window->outputs.front().area.x;
+        y -= window->outputs.front().area.y;
+    }
+    return POINT{x, y};
+}
+
+void PressCloseBox(HostWindow* window)
+{
+    if (!window)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&event);
+}
+
+void SendHostFocus(HostWindow* window, bool gained)
+{
+    if (!window)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&event);
+}
+
+} // namespace platform::host
