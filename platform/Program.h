@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 // What a program built on the layer supplies, and what its entry may ask of
-// the layer beyond the Win32 API. The layer's main (host/Main.cpp) closes the
-// program's windows on SIGTERM and SIGINT, hands argv to ProgramMain and ends
-// the display afterwards.
+// the layer beyond the Win32 API (Program.cpp). The layer's main
+// (host/Main.cpp) closes the program's windows on SIGTERM and SIGINT, hands
+// argv to ProgramMain and ends the display afterwards.
 #pragma once
 
 #include <cstddef>

@@ -287,6 +287,10 @@ int XftDpi();
 // process ends with exit code 1 and says nothing.
 void ReportDisplayLossTo(EventSink& sink);
 
+// SIGTERM and SIGINT close the windows through WM_DESTROY, so the program
+// ends as after any other close: their handlers call RequestTermination.
+void InstallTerminationHandlers();
+
 // Asks the program to end, from a signal handler: async-signal-safe. The
 // message loop takes the request (TakeTerminationRequest: true once for each)
 // and destroys the top-level windows (WM_DESTROY follows), so the program ends
