@@ -11,7 +11,7 @@ namespace platform {
 
 bool OpenDisplay() { return host::EnsureVideo(); }
 std::string DisplayError() { return host::VideoError(); }
-bool DisplayIsX11() { return host::VideoIsX11(); }
+std::string DisplayName() { return host::DisplayName(); }
 unsigned long DisplayRootWindow() { return host::RootWindowId(); }
 std::string LastWindowFailure() { return host::WindowFailure(); }
 void OnProfileUnreadable(void (*handler)(const char* path, const char* reason)) { ProfileReportSink = handler; }

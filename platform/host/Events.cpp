@@ -3,10 +3,8 @@
 // The host's events: every backend's pending events reported to the window
 // layer's event sink, and waiting for them.
 
-#include "platform/host/HostWindow.h"
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
-#include "platform/host/wayland/Wayland.h"
-#include "platform/host/x11/X11.h"
 
 #include <algorithm>
 
@@ -19,9 +17,8 @@ void PumpEvents(EventSink& sink)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event, sink);
-    PumpWaylandToplevels(sink);
-    if (X11ScreenChanged(sink))
-        sink.DisplaysChanged();
+    if (TheBackend().pump)
+        TheBackend().pump(sink);
     sink.QueueEmptied();
 }
 
@@ -31,12 +28,12 @@ void WaitForEvents(int milliseconds, EventSink& sink)
         SDL_Delay(static_cast<Uint32>(milliseconds));
         return;
     }
-    // Toplevels of our own have their own connection, which SDL does not
-    // watch: that one is waited on, and SDL's events are taken at least
-    // every 50 ms.
-    constexpr int MostWaitForOwnToplevels = 50;
-    if (WaitForWaylandToplevels(milliseconds < 0 ? MostWaitForOwnToplevels
-                                                 : std::min(milliseconds, MostWaitForOwnToplevels))) {
+    // A connection of the backend's own, which SDL does not watch, is waited
+    // on, and SDL's events are taken at least every 50 ms.
+    constexpr int MostWaitForOwnConnection = 50;
+    const Backend& backend = TheBackend();
+    if (backend.wait &&
+        backend.wait(milliseconds < 0 ? MostWaitForOwnConnection : std::min(milliseconds, MostWaitForOwnConnection))) {
         PumpEvents(sink);
         return;
     }
@@ -44,11 +41,11 @@ void WaitForEvents(int milliseconds, EventSink& sink)
     if (SDL_WaitEventTimeout(&event, milliseconds)) {
         TranslateEvent(event, sink);
         PumpEvents(sink);
-    } else if (X11ScreenChanged(sink)) {
-        sink.DisplaysChanged();
+    } else if (backend.pump) {
+        backend.pump(sink);
     }
 }
 
-bool HoldsKeyboardFocus() { return WaylandToplevelHoldsFocus() || SdlHoldsFocus(); }
+bool HoldsKeyboardFocus() { return (TheBackend().holdsFocus && TheBackend().holdsFocus()) || SdlHoldsFocus(); }
 
 } // namespace platform::host

@@ -36,8 +36,14 @@ bool VideoReady();
 // Why video could not start, one driver after the other ("x11: ..."); empty
 // while it has not failed.
 const std::string& VideoError();
-// Whether video runs on X11, so foreign X11 windows can be drawn into.
-bool VideoIsX11();
+// Whether the windows of other processes can be drawn into
+// (AdoptForeignWindow), and our own carry the class that another of our
+// processes finds (TagWindowClass, FindForeignWindowByClass): X11's. Elsewhere
+// a window is found through a socket of the window layer's.
+bool HostsForeignWindows();
+// The display in use as the environment names it (DISPLAY=:1), empty
+// without video and for the headless drivers.
+std::string DisplayName();
 // Whether video runs on a driver without a display that other processes share
 // (SDL's dummy and offscreen drivers, for tests and the recorder).
 bool VideoIsHeadless();

@@ -4,10 +4,9 @@
 // memory of our own), the rectangles drawn and not yet shown, and showing
 // them through each output of a window in one update.
 
-#include "platform/host/HostWindow.h"
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/wayland/Wayland.h"
-#include "platform/host/x11/X11.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -230,7 +229,7 @@ int HostWindowDpi(HostWindow*)
 {
     // X11 has one DPI for the whole screen, the resource that desktops set
     // for their scale; the headless drivers are at 96.
-    const int dpi = XftDpi();
+    const int dpi = TheBackend().dpi ? TheBackend().dpi() : 0;
     return dpi > 0 ? dpi : 96;
 }
 

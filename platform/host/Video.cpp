@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 // SDL's video subsystem: start-up with the drivers the environment names,
-// and the displays.
+// the backend for the driver that started (the one place that asks SDL for
+// its driver's name), and the displays.
 
-#include "platform/host/HostWindow.h"
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/x11/X11.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 int videoState = 0; // 0 not tried, 1 running, -1 unavailable
 std::string videoError;
-bool videoIsX11 = false;
+const Backend* backend = &HeadlessBackend;
+std::string driverName;
 
 // X11 first, as SDL orders them, so a foreign X11 window can be drawn into
 // when both are named.
@@ -112,13 +114,18 @@ bool EnsureVideo()
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    driverName = driver ? driver : "";
     videoState = 1;
-    videoIsX11 = driver && std::strcmp(driver, "x11") == 0;
-    if (videoIsX11) {
-        // Without this SDL presents the whole window through a texture and the
-        // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    if (driverName == "x11")
+        backend = &X11Backend;
+    else if (driverName == "wayland")
+        backend = &WaylandBackend;
+    else if (driverName == "dummy" || driverName == "offscreen" || driverName.empty())
+        backend = &HeadlessBackend;
+    else
+        backend = &SdlBackend;
+    if (backend->started)
+        backend->started();
     ApplySdlCursor();
     return true;
 }
@@ -126,12 +133,17 @@ bool EnsureVideo()
 const std::string& VideoError() { return videoError; }
 
 bool VideoReady() { return videoState > 0; }
-bool VideoIsX11() { return videoState > 0 && videoIsX11; }
 
-bool VideoIsHeadless()
+const Backend& TheBackend() { return *backend; }
+const std::string& VideoDriverName() { return driverName; }
+
+bool VideoIsHeadless() { return !TheBackend().sharedDisplay; }
+bool HostsForeignWindows() { return TheBackend().foreignWindows; }
+
+std::string DisplayName()
 {
-    const char* driver = videoState > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
-    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+    const Backend& current = TheBackend();
+    return VideoReady() && current.sharedDisplay && current.displayName ? current.displayName() : std::string();
 }
 
 void ScreenSize(int& width, int& height)
@@ -173,7 +185,7 @@ RECT VirtualScreenBounds()
     // also keeps from before the screen last changed its size: full screen
     // covers the X screen.
     RECT screen{};
-    if (VideoIsX11() && X11ScreenBounds(screen))
+    if (TheBackend().screenBounds && TheBackend().screenBounds(screen))
         return screen;
     return all;
 }

@@ -3,13 +3,10 @@
 // Host windows: the registry of them, and what is done to one, handed to the
 // backend whose windows make it up.
 
-#include "platform/host/HostWindow.h"
-#include "platform/host/sdl/Sdl.h"
+#include "platform/host/Backend.h"
 #include "platform/host/wayland/Wayland.h"
-#include "platform/host/x11/X11.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,12 +19,6 @@ std::vector<HostWindow*>& AllHostWindows()
 {
     static auto* windows = new std::vector<HostWindow*>();
     return *windows;
-}
-
-bool OnWayland()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "wayland") == 0;
 }
 
 } // namespace
@@ -103,20 +94,15 @@ const std::vector<HostWindow*>& HostWindows() { return AllHostWindows(); }
 HostWindow* CreateHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
     WindowFailureText().clear();
-    // A full-screen window does without SDL's windows on Wayland
-    // (wayland/Wayland.h says why).
-    if (OnWayland() && options.fullScreen) {
-        if (HostWindow* own = CreateOwnToplevels(title, rect))
-            return own;
-    }
-    return CreateSdlHostWindow(title, rect, options);
+    return TheBackend().createWindow(title, rect, options);
 }
 
 void DestroyHostWindow(HostWindow* window)
 {
     if (!window)
         return;
-    CoverOtherX11Screens(window, false);
+    if (TheBackend().windowDestroyed)
+        TheBackend().windowDestroyed(window);
     auto& all = AllHostWindows();
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
     for (Output& output : window->outputs)
@@ -130,8 +116,9 @@ void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
-    if (!show && window->grabbing)
-        ReleaseX11Input(window);
+    const Backend& backend = TheBackend();
+    if (!show && backend.windowShown)
+        backend.windowShown(window, false);
     if (OwnToplevels(window)) {
         for (Output& output : window->outputs)
             MapWaylandToplevel(output.toplevel, show);
@@ -145,10 +132,8 @@ void ShowHostWindow(HostWindow* window, bool show)
         else
             SDL_HideWindow(output.sdl);
     }
-    if (show && window->grabbing)
-        TakeX11Input(window);
-    if (window->fullScreen)
-        CoverOtherX11Screens(window, show);
+    if (show && backend.windowShown)
+        backend.windowShown(window, true);
     if (show && window->buffer)
         ShowSurface(window);
 }
@@ -181,7 +166,14 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
         else
             ShowWaylandToplevelTitle(output.toplevel);
     }
-    SetX11Title(window, title);
+    if (TheBackend().titleChanged)
+        TheBackend().titleChanged(window, title);
+}
+
+void TagWindowClass(HostWindow* window, const char* className)
+{
+    if (window && className && TheBackend().tagClass)
+        TheBackend().tagClass(window, className);
 }
 
 void RaiseHostWindow(HostWindow* window, bool topmost)

@@ -3,11 +3,8 @@
 // SDL's events turned into reports to the window layer's event sink: keys,
 // the pointer, focus, sizes and moves, the close box, exposure, the displays.
 
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
-
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace platform::host {
 namespace {
@@ -92,17 +89,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, EventSink& sink)
     }
 }
 
-void LoseDisplay()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* x11 = std::getenv("DISPLAY");
-    if (driver && std::strcmp(driver, "wayland") == 0)
-        DisplayLost(std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0"));
-    if (driver && std::strcmp(driver, "x11") == 0)
-        DisplayLost(std::string("DISPLAY=") + (x11 ? x11 : ""));
-    DisplayLost(std::string("SDL's ") + (driver ? driver : "video") + " display");
-}
+void LoseDisplay() { DisplayLost(TheBackend().displayName()); }
 
 } // namespace
 

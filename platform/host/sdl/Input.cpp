@@ -2,8 +2,8 @@
 
 // The keyboard and pointer state as SDL keeps it, and the cursor.
 
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
-#include "platform/host/wayland/Wayland.h"
 
 namespace platform::host {
 namespace {
@@ -60,7 +60,8 @@ void SetCursorVisible(bool visible)
 {
     cursorVisible = visible;
     ApplySdlCursor();
-    SetWaylandToplevelCursor(visible);
+    if (TheBackend().setCursor)
+        TheBackend().setCursor(visible);
 }
 
 } // namespace platform::host

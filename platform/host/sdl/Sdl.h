@@ -14,6 +14,10 @@ namespace platform::host {
 // WindowFailureText saying why where the display is the cause.
 HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options);
 
+// Whether the displays SDL reports cover the whole of a rectangle: the sum
+// of their parts of it is its area (displays do not overlap).
+bool DisplaysCover(const RECT& rect);
+
 // The output's texture at the size of its area, made anew (and the output
 // marked stale) when that changed; true at once for an output without a
 // renderer (Present.cpp).

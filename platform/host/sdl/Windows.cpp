@@ -15,6 +15,7 @@
 // goes alone into a streaming texture of the layer's own renderer, copied and
 // presented once per batch (Present.cpp).
 
+#include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/wayland/Wayland.h"
 #include "platform/host/x11/X11.h"
@@ -27,27 +28,6 @@
 
 namespace platform::host {
 namespace {
-
-bool OnWayland()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "wayland") == 0;
-}
-
-// Whether the displays SDL reports cover the whole of a rectangle: the sum
-// of their parts of it is its area (displays do not overlap).
-bool DisplaysCover(const RECT& rect)
-{
-    const SDL_Rect area = ToSdl(rect);
-    long long covered = 0;
-    const int count = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect bounds{}, part{};
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
-            covered += static_cast<long long>(part.w) * part.h;
-    }
-    return covered >= static_cast<long long>(area.w) * area.h;
-}
 
 // Whether SDL gives the window a surface to draw into. It gives none where
 // it has no pixel format for the display's visual (an 8-bit X display):
@@ -89,17 +69,27 @@ bool AttachRenderer(Output& output)
 
 } // namespace
 
+bool DisplaysCover(const RECT& rect)
+{
+    const SDL_Rect area = ToSdl(rect);
+    long long covered = 0;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{}, part{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&bounds, &area, &part))
+            covered += static_cast<long long>(part.w) * part.h;
+    }
+    return covered >= static_cast<long long>(area.w) * area.h;
+}
+
 HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-    // Full screen on X11 is a request to the window manager, for the displays
-    // SDL knows. Where no window manager grants it, or the X screen reaches
-    // beyond those displays (heads that only Xinerama reports), one
-    // override-redirect window covers the whole X screen and takes the input
-    // itself, as a screen locker does.
-    const bool grabbing = options.fullScreen && VideoIsX11() && (!EwmhFullScreenOffered() || !DisplaysCover(rect));
+    const Backend& backend = TheBackend();
+    // A full-screen window that covers the screen itself, taking the input.
+    const bool grabbing = options.fullScreen && backend.grabsFullScreen && backend.grabsFullScreen(rect);
     if (grabbing)
         flags |= SDL_WINDOW_BORDERLESS;
     else if (options.fullScreen)
@@ -110,11 +100,8 @@ HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostW
         flags |= SDL_WINDOW_UTILITY;
     const int width = std::max<int>(1, rect.right - rect.left);
     const int height = std::max<int>(1, rect.bottom - rect.top);
-    const bool wayland = OnWayland();
-    // Sizes stay in surface units; the buffers are at the output's scale
-    // (wayland/ShmBuffers.h).
-    if (wayland)
-        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool wayland = backend.ownMemory;
+    flags |= backend.sdlWindowFlags;
 
     // The displays a full-screen window covers; more than one makes it span.
     std::vector<int> displays;
@@ -199,7 +186,8 @@ HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostW
         return nullptr;
     }
     Register(window);
-    SetX11Title(window, title);
+    if (backend.titleChanged)
+        backend.titleChanged(window, title);
     return window;
 }
 

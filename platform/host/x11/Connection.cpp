@@ -93,7 +93,7 @@ void InstallLenientX11Errors()
 
 bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Window)
 {
-    if (!VideoIsX11() || !window)
+    if (!X11Running() || !window)
         return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

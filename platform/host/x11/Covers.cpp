@@ -82,7 +82,7 @@ void ReportCoverInput(HostWindow* window, XEvent& event, EventSink& sink)
 
 void CoverOtherX11Screens(HostWindow* window, bool show)
 {
-    if (!window || !VideoIsX11())
+    if (!window || !X11Running())
         return;
     Display* display = QueryDisplay();
     if (!display)
@@ -126,7 +126,7 @@ void CoverOtherX11Screens(HostWindow* window, bool show)
 
 bool X11ScreenChanged(EventSink& sink)
 {
-    if (!VideoIsX11())
+    if (!X11Running())
         return false;
     Display* display = QueryDisplay();
     if (!display)

@@ -100,7 +100,7 @@ bool ForeignWindowGeometry(unsigned long xid, RECT& client, RECT& screen)
     return true;
 }
 
-void TagWindowClass(HostWindow* window, const char* className)
+void TagX11WindowClass(HostWindow* window, const char* className)
 {
     Display* display = nullptr;
     ::Window x11Window = 0;

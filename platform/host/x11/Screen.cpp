@@ -15,7 +15,7 @@ namespace platform::host {
 
 int XftDpi()
 {
-    if (!VideoIsX11())
+    if (!X11Running())
         return 0;
     Display* display = QueryDisplay();
     if (!display)

@@ -8,6 +8,12 @@
 
 namespace platform::host {
 
+// Whether video runs on X11 (X11Backend).
+bool X11Running();
+
+// Marks a host window with our window class (TagWindowClass).
+void TagX11WindowClass(HostWindow* window, const char* className);
+
 // Called before SDL's video starts: errors on SDL's own connections that come
 // from foreign windows going away stop ending the process. Before, because SDL
 // keeps the handler it finds and puts it back when video ends, before it closes
