@@ -4,6 +4,7 @@
 // the pointer, focus, sizes and moves, the close box, exposure, the displays.
 
 #include "platform/host/Backend.h"
+#include "platform/host/Keys.h"
 #include "platform/host/sdl/Sdl.h"
 
 namespace platform::host {
@@ -15,7 +16,7 @@ void TranslateKey(const SDL_KeyboardEvent& event, EventSink& sink)
     if (!window)
         return;
     KeyEvent key;
-    key.virtualKey = VirtualKeyOfSdl(event.keysym.sym, event.keysym.scancode);
+    key.virtualKey = VirtualKeyOfSdl(event.keysym.sym);
     key.scanCode = static_cast<unsigned>(event.keysym.scancode);
     key.down = event.type == SDL_KEYDOWN;
     key.repeat = event.repeat != 0;

@@ -26,10 +26,6 @@ bool EnsureTexture(Output& output);
 // through an output's renderer or SDL's window surface.
 void PresentSdlOutput(HostWindow* window, Output& output, std::vector<SDL_Rect>& rects);
 
-// A key's Windows virtual-key code from SDL's keycode and scancode, 0xFF for
-// a key without one (Keys.cpp).
-UINT VirtualKeyOfSdl(SDL_Keycode key, SDL_Scancode scancode);
-
 // Shows or hides SDL's cursor as SetCursorVisible last asked (Input.cpp).
 void ApplySdlCursor();
 

@@ -10,6 +10,8 @@
 
 #include "xdg-shell-client-protocol.h"
 
+#include <xkbcommon/xkbcommon.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +69,9 @@ struct Shell {
     uint32_t pointerSerial = 0;
     POINT pointerAt{}; // in the host window's coordinates
     WaylandToplevel* keyboardFocus = nullptr;
-    bool alt = false;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
 };
 
 // The connection while it exists.
@@ -92,7 +96,8 @@ void AddReport(const Report& report);
 // Takes a toplevel's reports and its pointer and keyboard focus away.
 void ForgetReports(WaylandToplevel* toplevel);
 
-// A key's Windows virtual-key code from its evdev code (Keys.cpp).
-UINT VirtualKeyOfCode(uint32_t code);
+// The keyboard's listener (Keyboard.cpp), and the end of its keymap.
+extern const wl_keyboard_listener keyboardListener;
+void ForgetKeymap();
 
 } // namespace platform::host

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-// The seat of our own toplevels' connection: the pointer and the keyboard,
-// whose events become reports for the toplevel they happened on.
+// The seat of our own toplevels' connection and its pointer, whose events
+// become reports for the toplevel they happened on.
 
 #include "platform/host/wayland/Connection.h"
 
 #include <linux/input-event-codes.h>
-#include <unistd.h>
 
 namespace platform::host {
 namespace {
@@ -96,46 +95,6 @@ wl_pointer_listener MakePointerListener()
 }
 const wl_pointer_listener pointerListener = MakePointerListener();
 
-// ---- the keyboard
-
-void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
-{
-    shell->keyboardFocus = ToplevelOf(surface);
-    Report report;
-    report.kind = Report::Kind::FocusGain;
-    report.toplevel = shell->keyboardFocus;
-    AddReport(report);
-}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface)
-{
-    Report report;
-    report.kind = Report::Kind::FocusLoss;
-    report.toplevel = ToplevelOf(surface);
-    AddReport(report);
-    shell->keyboardFocus = nullptr;
-    shell->alt = false;
-}
-void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t state)
-{
-    const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    if (code == KEY_LEFTALT || code == KEY_RIGHTALT)
-        shell->alt = down;
-    Report report;
-    report.kind = Report::Kind::KeyChange;
-    report.toplevel = shell->keyboardFocus;
-    report.key.virtualKey = VirtualKeyOfCode(code);
-    // evdev's codes of the main block are the PC keyboard's scan codes.
-    report.key.scanCode = code;
-    report.key.down = down;
-    report.key.alt = shell->alt;
-    AddReport(report);
-}
-void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { }
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) { }
-const wl_keyboard_listener keyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
-                                            OnKey,    OnModifiers,     OnRepeatInfo};
-
 void OnSeatCapabilities(void*, wl_seat* seat, uint32_t capabilities)
 {
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
@@ -155,6 +114,7 @@ void OnSeatCapabilities(void*, wl_seat* seat, uint32_t capabilities)
         wl_keyboard_destroy(shell->keyboard);
         shell->keyboard = nullptr;
         shell->keyboardFocus = nullptr;
+        ForgetKeymap();
     }
 }
 void OnSeatName(void*, wl_seat*, const char*) { }

@@ -4,10 +4,11 @@
 // shows, their input reported as the covered window's, and the root window's
 // size changes, all read on our own connection.
 
+#include "platform/host/Keys.h"
 #include "platform/host/x11/Connection.h"
 #include "platform/host/x11/X11.h"
 
-#include <X11/keysym.h>
+#include <X11/Xutil.h>
 
 namespace platform::host {
 namespace {
@@ -25,29 +26,6 @@ HostWindow* CoveredWindow(unsigned long xid)
         }
     }
     return nullptr;
-}
-
-// A key on a cover as Windows would name it: letters and digits by their
-// capitals, a few others by their codes, the rest as VK 0xFF (no key).
-UINT CoverVirtualKey(XKeyEvent& event)
-{
-    const KeySym symbol = XLookupKeysym(&event, 0);
-    if (symbol >= 'a' && symbol <= 'z')
-        return static_cast<UINT>(symbol - 'a' + 'A');
-    if (symbol >= '0' && symbol <= '9')
-        return static_cast<UINT>(symbol);
-    switch (symbol) {
-    case XK_space:
-        return VK_SPACE;
-    case XK_Return:
-        return VK_RETURN;
-    case XK_Escape:
-        return VK_ESCAPE;
-    case XK_Tab:
-        return VK_TAB;
-    default:
-        return 0xFF;
-    }
 }
 
 void ReportCoverInput(HostWindow* window, XEvent& event, EventSink& sink)
@@ -69,9 +47,9 @@ void ReportCoverInput(HostWindow* window, XEvent& event, EventSink& sink)
     }
     case KeyPress:
     case KeyRelease:
-        sink.KeyChanged(window,
-                        KeyEvent{CoverVirtualKey(event.xkey), event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0,
-                                 event.type == KeyPress, false, false});
+        sink.KeyChanged(window, KeyEvent{VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)),
+                                         event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0, event.type == KeyPress,
+                                         false, false});
         break;
     default:
         break;
