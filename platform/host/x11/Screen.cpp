@@ -7,9 +7,9 @@
 #include "platform/host/x11/X11.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace platform::host {
 
@@ -20,15 +20,24 @@ int XftDpi()
     Display* display = QueryDisplay();
     if (!display)
         return 0;
+    const char* resources = XResourceManagerString(display);
+    if (!resources)
+        return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database)
+        return 0;
+    char* type = nullptr;
+    XrmValue value{};
     int dpi = 0;
-    if (const char* resources = XResourceManagerString(display)) {
-        const char* at = std::strstr(resources, "Xft.dpi:");
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
         // A value no screen has (negative, huge, not a number) counts as none
         // rather than overflowing the conversion.
-        const double value = at ? std::strtod(at + std::strlen("Xft.dpi:"), nullptr) : 0.0;
-        if (value > 0.0 && value < 100000.0)
-            dpi = static_cast<int>(value + 0.5);
+        const double number = std::strtod(value.addr, nullptr);
+        if (number > 0.0 && number < 100000.0)
+            dpi = static_cast<int>(number + 0.5);
     }
+    XrmDestroyDatabase(database);
     return dpi;
 }
 

@@ -78,19 +78,19 @@ std::string CompoundText(const std::string& utf8)
 bool Latin1Text(const std::string& utf8, std::string& latin1)
 {
     latin1.clear();
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            latin1 += static_cast<char>(lead);
-        } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            latin1 += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            ++i;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    iconv_t toLatin1 = iconv_open("ISO-8859-1", "UTF-8");
+    if (toLatin1 == reinterpret_cast<iconv_t>(-1))
+        return false;
+    // Latin-1 is never longer than its UTF-8.
+    std::string out(utf8.size(), '\0');
+    char* from = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    size_t left = utf8.size(), room = out.size();
+    const bool converted = iconv(toLatin1, &from, &left, &to, &room) != static_cast<size_t>(-1) && left == 0;
+    iconv_close(toLatin1);
+    if (converted)
+        latin1.assign(out.data(), out.size() - room);
+    return converted;
 }
 
 void SetX11Title(HostWindow* window, const char* title)
