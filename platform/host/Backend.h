@@ -10,6 +10,8 @@
 
 #include "platform/host/HostWindow.h"
 
+#include <poll.h>
+
 #include <string>
 
 namespace platform::host {
@@ -49,9 +51,14 @@ struct Backend {
     void (*tagClass)(HostWindow* window, const char* className) = nullptr;
     // Reports what connections of its own have pending to `sink`.
     void (*pump)(EventSink& sink) = nullptr;
-    // Waits up to `milliseconds` on connections of its own and returns true;
-    // false (without waiting) when it has none to wait on.
-    bool (*wait)(int milliseconds) = nullptr;
+    // The fd of SDL's own connection behind one of SDL's windows, -1 for none.
+    int (*sdlConnectionFd)(SDL_Window* window) = nullptr;
+    // Before the wait: puts the fds of connections of its own into `fds` (room
+    // for `room`) and returns how many, or -1 when events are already in
+    // hand and the wait must not block. After it: reads what the fds brought,
+    // given those fds back with poll's results.
+    int (*prepareWait)(pollfd* fds, int room) = nullptr;
+    void (*finishWait)(const pollfd* fds, int count) = nullptr;
     // Whether a window of its own connections holds the keyboard focus.
     bool (*holdsFocus)() = nullptr;
     // The screen's area where it reaches beyond SDL's displays.

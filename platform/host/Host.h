@@ -229,7 +229,8 @@ protected:
 void PumpEvents(EventSink& sink);
 
 // Waits up to `milliseconds` for a host event and reports it, with every one
-// pending after it, to `sink`; without video it just sleeps.
+// pending after it, to `sink`; without video it just sleeps. A termination
+// request (RequestTermination) ends the wait at once.
 void WaitForEvents(int milliseconds, EventSink& sink);
 
 // Whether the window the focus reports gave the keyboard last still holds it

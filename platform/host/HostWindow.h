@@ -83,6 +83,10 @@ SDL_Rect ToSdl(const RECT& rect);
 // The displays a rectangle covers part of, in SDL's order.
 std::vector<int> DisplaysUnder(const RECT& rect);
 
+// The eventfd that a termination request writes, -1 before
+// InstallTerminationHandlers (Termination.cpp).
+int TerminationWakeFd();
+
 // Reports a display that went away (its name, as DISPLAY=... or
 // WAYLAND_DISPLAY=...) to the sink given to ReportDisplayLossTo,
 // and ends the process with exit code 1.

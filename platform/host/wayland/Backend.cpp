@@ -7,6 +7,9 @@
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/wayland/Wayland.h"
 
+#include <SDL_syswm.h>
+#include <wayland-client.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +20,15 @@ std::string DisplayName()
 {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0");
+}
+
+int SdlConnectionFd(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND || !info.info.wl.display)
+        return -1;
+    return wl_display_get_fd(info.info.wl.display);
 }
 
 HostWindow* CreateWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
@@ -39,7 +51,9 @@ Backend MakeWaylandBackend()
     backend.displayName = DisplayName;
     backend.createWindow = CreateWindow;
     backend.pump = PumpWaylandToplevels;
-    backend.wait = WaitForWaylandToplevels;
+    backend.sdlConnectionFd = SdlConnectionFd;
+    backend.prepareWait = PrepareWaylandWait;
+    backend.finishWait = FinishWaylandWait;
     backend.holdsFocus = WaylandToplevelHoldsFocus;
     backend.setCursor = SetWaylandToplevelCursor;
     return backend;

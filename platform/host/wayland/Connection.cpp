@@ -129,7 +129,7 @@ Shell* TheShell()
     return shell;
 }
 
-void ReadShell(int milliseconds)
+int PrepareShellRead()
 {
     wl_display* display = shell->display;
     while (wl_display_prepare_read(display) != 0) {
@@ -140,18 +140,30 @@ void ReadShell(int milliseconds)
         wl_display_cancel_read(display);
         ShellLost();
     }
-    pollfd watched{wl_display_get_fd(display), POLLIN, 0};
-    const int ready = poll(&watched, 1, milliseconds);
-    if (ready > 0 && (watched.revents & POLLIN)) {
+    return wl_display_get_fd(display);
+}
+
+void FinishShellRead(short revents)
+{
+    wl_display* display = shell->display;
+    if (revents & POLLIN) {
         if (wl_display_read_events(display) < 0)
             ShellLost();
     } else {
         wl_display_cancel_read(display);
-        if (ready > 0 && (watched.revents & (POLLHUP | POLLERR)))
+        if (revents & (POLLHUP | POLLERR))
             ShellLost();
     }
     if (wl_display_dispatch_pending(display) < 0)
         ShellLost();
+}
+
+void ReadShell(int milliseconds)
+{
+    pollfd watched{PrepareShellRead(), POLLIN, 0};
+    if (poll(&watched, 1, milliseconds) <= 0)
+        watched.revents = 0;
+    FinishShellRead(watched.revents);
 }
 
 void SyncWaylandToplevels()

@@ -83,6 +83,10 @@ Shell* TheShell();
 // Reads what the compositor sent, waiting up to `milliseconds` for it, and
 // dispatches it; the display is lost when the connection broke.
 void ReadShell(int milliseconds);
+// The same in two halves around a wait of the caller's: the fd to wait on,
+// with a read prepared; then the read done (POLLIN in `revents`) or given up.
+int PrepareShellRead();
+void FinishShellRead(short revents);
 [[noreturn]] void ShellLost();
 
 // The seat's listener (Seat.cpp), and the cursor over our toplevels.

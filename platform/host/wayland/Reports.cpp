@@ -40,13 +40,23 @@ void ForgetReports(WaylandToplevel* toplevel)
         shell->keyboardFocus = nullptr;
 }
 
-bool WaitForWaylandToplevels(int milliseconds)
+int PrepareWaylandWait(pollfd* fds, int room)
 {
-    if (!shell || shell->toplevels.empty())
-        return false;
-    if (shell->reports.empty())
-        ReadShell(milliseconds);
-    return true;
+    if (!shell || room < 1)
+        return 0;
+    fds[0] = pollfd{PrepareShellRead(), POLLIN, 0};
+    if (!shell->reports.empty()) {
+        // Reports already in hand: the wait must not block.
+        wl_display_cancel_read(shell->display);
+        return -1;
+    }
+    return 1;
+}
+
+void FinishWaylandWait(const pollfd* fds, int count)
+{
+    if (shell && count > 0)
+        FinishShellRead(fds[0].revents);
 }
 
 void PumpWaylandToplevels(EventSink& sink)

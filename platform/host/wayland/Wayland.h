@@ -12,6 +12,8 @@
 
 #include "platform/host/HostWindow.h"
 
+#include <poll.h>
+
 namespace platform::host {
 
 struct WaylandBuffers;
@@ -42,9 +44,9 @@ void SyncWaylandToplevels();
 // Sends the host window's title again.
 void ShowWaylandToplevelTitle(WaylandToplevel* toplevel);
 void SetWaylandToplevelCursor(bool visible);
-// While toplevels of our own exist: waits up to `milliseconds` for their
-// connection and returns true; false (without waiting) otherwise.
-bool WaitForWaylandToplevels(int milliseconds);
+// The wait on their connection (Backend::prepareWait, finishWait).
+int PrepareWaylandWait(pollfd* fds, int room);
+void FinishWaylandWait(const pollfd* fds, int count);
 // Reports their input, focus and close requests to `sink`.
 void PumpWaylandToplevels(EventSink& sink);
 bool WaylandToplevelHoldsFocus();

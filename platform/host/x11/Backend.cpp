@@ -5,7 +5,10 @@
 
 #include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
+#include "platform/host/x11/Connection.h"
 #include "platform/host/x11/X11.h"
+
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <string>
@@ -53,6 +56,28 @@ void Pump(EventSink& sink)
         sink.DisplaysChanged();
 }
 
+int SdlConnectionFd(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Our own connection (the covers' input, the root window's size): events
+// that Xlib has read already are taken without waiting.
+int PrepareWait(pollfd* fds, int room)
+{
+    Display* display = QueryDisplay();
+    if (!display || room < 1)
+        return 0;
+    if (XEventsQueued(display, QueuedAfterFlush) > 0)
+        return -1;
+    fds[0] = pollfd{ConnectionNumber(display), POLLIN, 0};
+    return 1;
+}
+
 Backend MakeX11Backend()
 {
     Backend backend;
@@ -66,6 +91,8 @@ Backend MakeX11Backend()
     backend.windowDestroyed = WindowDestroyed;
     backend.tagClass = TagX11WindowClass;
     backend.pump = Pump;
+    backend.sdlConnectionFd = SdlConnectionFd;
+    backend.prepareWait = PrepareWait;
     backend.screenBounds = X11ScreenBounds;
     backend.dpi = XftDpi;
     return backend;

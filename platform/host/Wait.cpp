@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+
+// The one wait of the message loop: one poll() over SDL's connection, the
+// backend's connections of its own and the eventfd that a termination
+// request writes, so that input and termination are acted on at once.
+
+#include "platform/host/Backend.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <iterator>
+
+namespace platform::host {
+namespace {
+
+// SDL's connection, through the first of SDL's windows there is: SDL
+// offers no other way to it. Without one (no windows, or only toplevels of
+// our own) SDL's events are taken when the wait ends.
+int SdlConnectionFd()
+{
+    const Backend& backend = TheBackend();
+    if (!backend.sdlConnectionFd)
+        return -1;
+    for (HostWindow* window : HostWindows()) {
+        for (const Output& output : window->outputs) {
+            if (output.sdl)
+                return backend.sdlConnectionFd(output.sdl);
+        }
+    }
+    return -1;
+}
+
+// Whether SDL's queue holds an event; the sentinel that ends a cycle of
+// polling is none.
+bool SdlEventsWaiting()
+{
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
+#else
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+#endif
+}
+
+// Waits on `count` fds; EINTR (a signal, whose eventfd is then readable)
+// ends the wait as an event does.
+void Poll(pollfd* fds, int count, int milliseconds)
+{
+    if (poll(fds, static_cast<nfds_t>(count), milliseconds) < 0 && errno != EINTR)
+        SDL_Delay(1);
+}
+
+} // namespace
+
+void WaitForEvents(int milliseconds, EventSink& sink)
+{
+    const int wakeFd = TerminationWakeFd();
+    if (!VideoReady()) {
+        if (wakeFd >= 0) {
+            pollfd wake{wakeFd, POLLIN, 0};
+            Poll(&wake, 1, milliseconds);
+        } else if (milliseconds > 0) {
+            SDL_Delay(static_cast<Uint32>(milliseconds));
+        }
+        return;
+    }
+    // What SDL has read already, and what its drivers hold (events pushed
+    // from this thread among them), is taken without waiting.
+    SDL_PumpEvents();
+    if (SdlEventsWaiting()) {
+        PumpEvents(sink);
+        return;
+    }
+    pollfd fds[8]{};
+    int count = 0;
+    if (wakeFd >= 0)
+        fds[count++] = pollfd{wakeFd, POLLIN, 0};
+    if (const int sdl = SdlConnectionFd(); sdl >= 0)
+        fds[count++] = pollfd{sdl, POLLIN, 0};
+    const Backend& backend = TheBackend();
+    const int ownFirst = count;
+    int own = 0;
+    if (backend.prepareWait) {
+        own = backend.prepareWait(fds + ownFirst, static_cast<int>(std::size(fds)) - ownFirst);
+        if (own < 0) {
+            PumpEvents(sink);
+            return;
+        }
+        count += own;
+    }
+    Poll(fds, count, milliseconds);
+    if (backend.finishWait)
+        backend.finishWait(fds + ownFirst, own);
+    PumpEvents(sink);
+}
+
+} // namespace platform::host
