@@ -124,11 +124,12 @@ void MapWaylandToplevel(WaylandToplevel* toplevel, bool show)
     xdg_toplevel_set_title(toplevel->toplevel, toplevel->host->title.c_str());
     xdg_toplevel_set_fullscreen(toplevel->toplevel, toplevel->target);
     wl_surface_commit(toplevel->shm.surface);
-    // The first configure comes before any buffer may be attached.
-    constexpr int ConfigureWait = 5000;
+    // The first configure comes before any buffer may be attached: the
+    // connection is waited on until it comes, for 5 s at the most.
+    constexpr Uint32 ConfigureWait = 5000;
     const Uint32 start = SDL_GetTicks();
-    while (!toplevel->configured && SDL_GetTicks() - start < static_cast<Uint32>(ConfigureWait))
-        ReadShell(50);
+    for (Uint32 spent = 0; !toplevel->configured && spent < ConfigureWait; spent = SDL_GetTicks() - start)
+        ReadShell(static_cast<int>(ConfigureWait - spent));
 }
 
 bool WaylandToplevelMapped(const WaylandToplevel* toplevel) { return toplevel && toplevel->configured; }
