@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // A host window left without outputs (the displays under a full-screen

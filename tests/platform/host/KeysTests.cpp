@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The one key table: a key gets the same Windows code whether SDL, an X11

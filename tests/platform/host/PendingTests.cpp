@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The rectangles drawn into a host window and not yet shown: one inside

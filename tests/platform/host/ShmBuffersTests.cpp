@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // The Wayland buffers' bookkeeping (what each buffer and the surface still

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Ruvelin authors
 // SPDX-License-Identifier: MIT
 
 // Window titles in the encodings of WM_NAME: Latin-1 where it holds the
