@@ -51,8 +51,11 @@ struct Backend {
     void (*tagClass)(HostWindow* window, const char* className) = nullptr;
     // Reports what connections of its own have pending to `sink`.
     void (*pump)(EventSink& sink) = nullptr;
-    // The fd of SDL's own connection behind one of SDL's windows, -1 for none.
-    int (*sdlConnectionFd)(SDL_Window* window) = nullptr;
+    // The fd of SDL's own connection behind one of SDL's windows, -1 for
+    // none; `buffered` is set when the connection holds events read already
+    // (by a request since SDL last took its events), which no wait on the fd
+    // would announce.
+    int (*sdlConnectionFd)(SDL_Window* window, bool& buffered) = nullptr;
     // Before the wait: puts the fds of connections of its own into `fds` (room
     // for `room`) and returns how many, or -1 when events are already in
     // hand and the wait must not block. After it: reads what the fds brought,

@@ -17,7 +17,7 @@ namespace {
 // SDL's connection, through the first of SDL's windows there is: SDL
 // offers no other way to it. Without one (no windows, or only toplevels of
 // our own) SDL's events are taken when the wait ends.
-int SdlConnectionFd()
+int SdlConnectionFd(bool& buffered)
 {
     const Backend& backend = TheBackend();
     if (!backend.sdlConnectionFd)
@@ -25,7 +25,7 @@ int SdlConnectionFd()
     for (HostWindow* window : HostWindows()) {
         for (const Output& output : window->outputs) {
             if (output.sdl)
-                return backend.sdlConnectionFd(output.sdl);
+                return backend.sdlConnectionFd(output.sdl, buffered);
         }
     }
     return -1;
@@ -64,10 +64,11 @@ void WaitForEvents(int milliseconds, EventSink& sink)
         }
         return;
     }
-    // What SDL has read already, and what its drivers hold (events pushed
-    // from this thread among them), is taken without waiting.
-    SDL_PumpEvents();
-    if (SdlEventsWaiting()) {
+    // What SDL's queue holds (events pushed from this thread among them), and
+    // what its connection has read already, is taken without waiting.
+    bool buffered = false;
+    const int sdl = SdlConnectionFd(buffered);
+    if (buffered || SdlEventsWaiting()) {
         PumpEvents(sink);
         return;
     }
@@ -75,7 +76,7 @@ void WaitForEvents(int milliseconds, EventSink& sink)
     int count = 0;
     if (wakeFd >= 0)
         fds[count++] = pollfd{wakeFd, POLLIN, 0};
-    if (const int sdl = SdlConnectionFd(); sdl >= 0)
+    if (sdl >= 0)
         fds[count++] = pollfd{sdl, POLLIN, 0};
     const Backend& backend = TheBackend();
     const int ownFirst = count;

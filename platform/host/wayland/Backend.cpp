@@ -22,13 +22,20 @@ std::string DisplayName()
     return std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "wayland-0");
 }
 
-int SdlConnectionFd(SDL_Window* window)
+int SdlConnectionFd(SDL_Window* window, bool& buffered)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND || !info.info.wl.display)
         return -1;
-    return wl_display_get_fd(info.info.wl.display);
+    // Events on SDL's queue that a read of our own buffers' queue brought in
+    // stay there, undispatched, until SDL takes them.
+    wl_display* display = info.info.wl.display;
+    if (wl_display_prepare_read(display) != 0)
+        buffered = true;
+    else
+        wl_display_cancel_read(display);
+    return wl_display_get_fd(display);
 }
 
 HostWindow* CreateWindow(const char* title, const RECT& rect, const HostWindowOptions& options)

@@ -56,12 +56,13 @@ void Pump(EventSink& sink)
         sink.DisplaysChanged();
 }
 
-int SdlConnectionFd(SDL_Window* window)
+int SdlConnectionFd(SDL_Window* window, bool& buffered)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
         return -1;
+    buffered = XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
     return ConnectionNumber(info.info.x11.display);
 }
 
