@@ -42,12 +42,14 @@ bool SdlEventsWaiting()
 #endif
 }
 
-// Waits on `count` fds; EINTR (a signal, whose eventfd is then readable)
-// ends the wait as an event does.
-void Poll(pollfd* fds, int count, int milliseconds)
+// Waits on `count` fds: whether one is ready. EINTR (a signal, whose
+// eventfd is then readable) ends the wait as an event does.
+bool Poll(pollfd* fds, int count, int milliseconds)
 {
-    if (poll(fds, static_cast<nfds_t>(count), milliseconds) < 0 && errno != EINTR)
+    const int ready = poll(fds, static_cast<nfds_t>(count), milliseconds);
+    if (ready < 0 && errno != EINTR)
         SDL_Delay(1);
+    return ready != 0;
 }
 
 } // namespace
@@ -89,10 +91,16 @@ void WaitForEvents(int milliseconds, EventSink& sink)
         }
         count += own;
     }
-    Poll(fds, count, milliseconds);
+    const bool ready = Poll(fds, count, milliseconds);
     if (backend.finishWait)
         backend.finishWait(fds + ownFirst, own);
-    PumpEvents(sink);
+    // After a wait that nothing ended, only the backend's own connections
+    // are looked at; the message loop takes SDL's events before its next
+    // message anyway.
+    if (ready)
+        PumpEvents(sink);
+    else if (backend.pump)
+        backend.pump(sink);
 }
 
 } // namespace platform::host
