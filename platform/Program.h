@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 // What a program built on the layer supplies, and what its entry may ask of
-// the layer beyond the Win32 API. The layer's main (host/Main.cpp) closes the
-// program's windows on SIGTERM and SIGINT, hands argv to ProgramMain and ends
-// the display afterwards.
+// the layer beyond the Win32 API (Program.cpp). The layer's main
+// (host/Main.cpp) closes the program's windows on SIGTERM and SIGINT, hands
+// argv to ProgramMain and ends the display afterwards.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,10 @@ namespace platform {
 // reason in DisplayError ("x11: ...", one driver after the other).
 bool OpenDisplay();
 std::string DisplayError();
-// Whether the display is X11, where windows carry X11 ids.
-bool DisplayIsX11();
+// The display in use as the environment names it ("DISPLAY=:1",
+// "WAYLAND_DISPLAY=wayland-0"); empty for one without a name (SDL's headless
+// drivers) and without video.
+std::string DisplayName();
 // The X11 root window, 0 when there is none.
 unsigned long DisplayRootWindow();
 // Called with the display's name when the display goes away under the

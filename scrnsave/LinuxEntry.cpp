@@ -152,9 +152,8 @@ int ProgramMain(int argc, char** argv)
     const int result = WinMain(GetModuleHandleA(nullptr), nullptr, buffer.data(), SW_SHOWNORMAL);
     const std::string windowFailure = platform::LastWindowFailure();
     if (result == BadCommandLine && !windowFailure.empty()) {
-        const char* display = Environment("DISPLAY");
-        Say((display && platform::DisplayIsX11() ? std::string("DISPLAY=") + display + ": " : std::string()) +
-            windowFailure);
+        const std::string display = platform::DisplayName();
+        Say((display.empty() ? std::string() : display + ": ") + windowFailure);
     }
     return result;
 }

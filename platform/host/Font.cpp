@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 
 // Fonts: finding a face through fontconfig, opening and measuring it with
-// SDL2_ttf, and drawing text into a window surface.
+// SDL2_ttf (and FreeType for the metrics Windows reports), and drawing text
+// into a window surface.
 
-#include "SdlHost.h"
 #include "platform/MulDivRounded.h"
+#include "platform/host/HostWindow.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 namespace platform::host {
@@ -22,8 +23,6 @@ namespace {
 // the dialog needs.
 constexpr const char* StandInFace = "IPAPGothic";
 
-// value × numerator ÷ denominator, rounded to the nearest integer (halves away
-// from zero), as Windows scales font units.
 struct FontLocation {
     std::string path;
     int index = 0;
@@ -83,8 +82,8 @@ bool FindJapaneseSans(FontLocation& file)
 }
 
 // The vertical metrics Windows takes a character height from: the font's
-// units per em (table 'head') and its usWinAscent and usWinDescent (table
-// 'OS/2'). False when the file is not a TrueType or OpenType font with both.
+// units per em and its usWinAscent and usWinDescent (table 'OS/2'). False
+// when FreeType finds no such table in the file.
 struct WinMetrics {
     int unitsPerEm = 0;
     int winAscent = 0;
@@ -93,51 +92,22 @@ struct WinMetrics {
 
 bool ReadWinMetrics(const FontLocation& file, WinMetrics& metrics)
 {
-    std::ifstream in(file.path, std::ios::binary);
-    auto read = [&in](std::uint32_t offset, unsigned char* bytes, std::size_t count) {
-        in.seekg(offset);
-        in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count));
-        return static_cast<std::size_t>(in.gcount()) == count;
-    };
-    auto u16 = [](const unsigned char* at) { return static_cast<std::uint32_t>((at[0] << 8) | at[1]); };
-    auto u32 = [](const unsigned char* at) {
-        return (static_cast<std::uint32_t>(at[0]) << 24) | (static_cast<std::uint32_t>(at[1]) << 16) |
-               (static_cast<std::uint32_t>(at[2]) << 8) | at[3];
-    };
-
-    unsigned char header[12];
-    if (!in || !read(0, header, sizeof header))
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
         return false;
-    std::uint32_t directory = 0;
-    if (std::memcmp(header, "ttcf", 4) == 0) {
-        // A collection: the offset of the indexed font's own table directory.
-        const std::uint32_t count = u32(header + 8);
-        unsigned char offset[4];
-        if (file.index < 0 || static_cast<std::uint32_t>(file.index) >= count ||
-            !read(12 + 4 * static_cast<std::uint32_t>(file.index), offset, sizeof offset))
-            return false;
-        directory = u32(offset);
-        if (!read(directory, header, sizeof header))
-            return false;
+    FT_Face face = nullptr;
+    bool found = false;
+    if (FT_New_Face(library, file.path.c_str(), file.index, &face) == 0) {
+        if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+            metrics.unitsPerEm = face->units_per_EM;
+            metrics.winAscent = os2->usWinAscent;
+            metrics.winDescent = os2->usWinDescent;
+            found = metrics.unitsPerEm > 0;
+        }
+        FT_Done_Face(face);
     }
-    const std::uint32_t tables = u16(header + 4);
-    std::uint32_t headOffset = 0, os2Offset = 0;
-    for (std::uint32_t i = 0; i < tables && i < 256; ++i) {
-        unsigned char record[16];
-        if (!read(directory + 12 + 16 * i, record, sizeof record))
-            return false;
-        if (std::memcmp(record, "head", 4) == 0)
-            headOffset = u32(record + 8);
-        else if (std::memcmp(record, "OS/2", 4) == 0)
-            os2Offset = u32(record + 8);
-    }
-    unsigned char unitsPerEm[2], win[4];
-    if (!headOffset || !os2Offset || !read(headOffset + 18, unitsPerEm, 2) || !read(os2Offset + 74, win, 4))
-        return false;
-    metrics.unitsPerEm = static_cast<int>(u16(unitsPerEm));
-    metrics.winAscent = static_cast<int>(u16(win));
-    metrics.winDescent = static_cast<int>(u16(win + 2));
-    return metrics.unitsPerEm > 0;
+    FT_Done_FreeType(library);
+    return found;
 }
 
 } // namespace

@@ -36,8 +36,14 @@ bool VideoReady();
 // Why video could not start, one driver after the other ("x11: ..."); empty
 // while it has not failed.
 const std::string& VideoError();
-// Whether video runs on X11, so foreign X11 windows can be drawn into.
-bool VideoIsX11();
+// Whether the windows of other processes can be drawn into
+// (AdoptForeignWindow), and our own carry the class that another of our
+// processes finds (TagWindowClass, FindForeignWindowByClass): X11's. Elsewhere
+// a window is found through a socket of the window layer's.
+bool HostsForeignWindows();
+// The display in use as the environment names it (DISPLAY=:1), empty
+// without video and for the headless drivers.
+std::string DisplayName();
 // Whether video runs on a driver without a display that other processes share
 // (SDL's dummy and offscreen drivers, for tests and the recorder).
 bool VideoIsHeadless();
@@ -223,7 +229,8 @@ protected:
 void PumpEvents(EventSink& sink);
 
 // Waits up to `milliseconds` for a host event and reports it, with every one
-// pending after it, to `sink`; without video it just sleeps.
+// pending after it, to `sink`; without video it just sleeps. A termination
+// request (RequestTermination) ends the wait at once.
 void WaitForEvents(int milliseconds, EventSink& sink);
 
 // Whether the window the focus reports gave the keyboard last still holds it
@@ -286,6 +293,10 @@ int XftDpi();
 // pumped, so this sink is set once rather than passed in. Without one the
 // process ends with exit code 1 and says nothing.
 void ReportDisplayLossTo(EventSink& sink);
+
+// SIGTERM and SIGINT close the windows through WM_DESTROY, so the program
+// ends as after any other close: their handlers call RequestTermination.
+void InstallTerminationHandlers();
 
 // Asks the program to end, from a signal handler: async-signal-safe. The
 // message loop takes the request (TakeTerminationRequest: true once for each)

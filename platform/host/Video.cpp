@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 
-// SDL's video subsystem: start-up, the displays, the keyboard and pointer
-// state, and the cursor.
+// SDL's video subsystem: start-up with the drivers the environment names,
+// the backend for the driver that started (the one place that asks SDL for
+// its driver's name), and the displays.
 
-#include "SdlHost.h"
+#include "platform/host/Backend.h"
+#include "platform/host/sdl/Sdl.h"
+#include "platform/host/x11/X11.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,8 +21,8 @@ namespace {
 
 int videoState = 0; // 0 not tried, 1 running, -1 unavailable
 std::string videoError;
-bool videoIsX11 = false;
-bool cursorVisible = true;
+const Backend* backend = &HeadlessBackend;
+std::string driverName;
 
 // X11 first, as SDL orders them, so a foreign X11 window can be drawn into
 // when both are named.
@@ -67,12 +70,6 @@ std::string FailureReason(const char* driver, bool& answers)
 // accept it, and SDL gives up on the first.
 constexpr int AttemptsWhileAnswering = 3;
 
-void ApplyCursor()
-{
-    if (videoState > 0)
-        SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-}
-
 } // namespace
 
 bool EnsureVideo()
@@ -117,26 +114,36 @@ bool EnsureVideo()
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    driverName = driver ? driver : "";
     videoState = 1;
-    videoIsX11 = driver && std::strcmp(driver, "x11") == 0;
-    if (videoIsX11) {
-        // Without this SDL presents the whole window through a texture and the
-        // rectangles given to SDL_UpdateWindowSurfaceRects are lost.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    ApplyCursor();
+    if (driverName == "x11")
+        backend = &X11Backend;
+    else if (driverName == "wayland")
+        backend = &WaylandBackend;
+    else if (driverName == "dummy" || driverName == "offscreen" || driverName.empty())
+        backend = &HeadlessBackend;
+    else
+        backend = &SdlBackend;
+    if (backend->started)
+        backend->started();
+    ApplySdlCursor();
     return true;
 }
 
 const std::string& VideoError() { return videoError; }
 
 bool VideoReady() { return videoState > 0; }
-bool VideoIsX11() { return videoState > 0 && videoIsX11; }
 
-bool VideoIsHeadless()
+const Backend& TheBackend() { return *backend; }
+const std::string& VideoDriverName() { return driverName; }
+
+bool VideoIsHeadless() { return !TheBackend().sharedDisplay; }
+bool HostsForeignWindows() { return TheBackend().foreignWindows; }
+
+std::string DisplayName()
 {
-    const char* driver = videoState > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
-    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+    const Backend& current = TheBackend();
+    return VideoReady() && current.sharedDisplay && current.displayName ? current.displayName() : std::string();
 }
 
 void ScreenSize(int& width, int& height)
@@ -178,57 +185,12 @@ RECT VirtualScreenBounds()
     // also keeps from before the screen last changed its size: full screen
     // covers the X screen.
     RECT screen{};
-    if (VideoIsX11() && X11ScreenBounds(screen))
+    if (TheBackend().screenBounds && TheBackend().screenBounds(screen))
         return screen;
     return all;
 }
 
 DWORD Ticks() { return static_cast<DWORD>(SDL_GetTicks64()); }
-
-Modifiers KeyboardModifiers()
-{
-    const SDL_Keymod state = SDL_GetModState();
-    Modifiers modifiers;
-    modifiers.shift = (state & KMOD_SHIFT) != 0;
-    modifiers.control = (state & KMOD_CTRL) != 0;
-    modifiers.alt = (state & KMOD_ALT) != 0;
-    modifiers.capsLock = (state & KMOD_CAPS) != 0;
-    return modifiers;
-}
-
-WPARAM MouseKeyFlags()
-{
-    int x = 0, y = 0;
-    Uint32 buttons = SDL_GetMouseState(&x, &y);
-    Modifiers modifiers = KeyboardModifiers();
-    WPARAM keys = 0;
-    if (buttons & SDL_BUTTON_LMASK)
-        keys |= MK_LBUTTON;
-    if (buttons & SDL_BUTTON_RMASK)
-        keys |= MK_RBUTTON;
-    if (buttons & SDL_BUTTON_MMASK)
-        keys |= MK_MBUTTON;
-    if (modifiers.shift)
-        keys |= MK_SHIFT;
-    if (modifiers.control)
-        keys |= MK_CONTROL;
-    return keys;
-}
-
-POINT CursorPosition()
-{
-    int x = 0, y = 0;
-    if (VideoReady())
-        SDL_GetGlobalMouseState(&x, &y);
-    return POINT{x, y};
-}
-
-void SetCursorVisible(bool visible)
-{
-    cursorVisible = visible;
-    ApplyCursor();
-    SetWaylandToplevelCursor(visible);
-}
 
 void Shutdown() { SDL_Quit(); }
 

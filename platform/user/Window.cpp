@@ -268,7 +268,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         if (!platform::host::ForeignWindowGeometry(foreignParent, client, screen) || !platform::host::EnsureVideo())
             return nullptr;
         window->rect = client;
-        if (platform::host::VideoIsX11())
+        if (platform::host::HostsForeignWindows())
             window->hostWindow = platform::host::AdoptForeignWindow(foreignParent);
         else
             window->hostWindow = platform::CreateHostWindowFor(window.get(), false);
@@ -344,8 +344,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     platform::SendSizeAndMove(record);
     if (IsWindow(handle) && (style & WS_VISIBLE))
         platform::ShowRecord(record, true, !child);
-    // Where no X11 property marks the window, other processes find it by its socket.
-    if (IsWindow(handle) && !child && !platform::host::VideoIsX11() && !platform::host::VideoIsHeadless())
+    // Where no class property of the host's marks the window, other processes
+    // find it by its socket.
+    if (IsWindow(handle) && !child && !platform::host::HostsForeignWindows() && !platform::host::VideoIsHeadless())
         platform::AnnounceWindow(handle, windowClass->name.c_str());
     return IsWindow(handle) ? handle : nullptr;
 }

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+
+// What the files of the Wayland backend's own client share: the connection
+// of our own toplevels (made with the first of them), its outputs and seat,
+// the toplevels, and the reports that wait for the events to be pumped.
+#pragma once
+
+#include "platform/host/wayland/ShmBuffers.h"
+#include "platform/host/wayland/Wayland.h"
+
+#include "xdg-shell-client-protocol.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::host {
+
+// A full-screen toplevel of our own on one output: its surface and buffers,
+// and its role while shown.
+struct WaylandToplevel {
+    ShmBuffers shm;
+    HostWindow* host = nullptr;
+    SDL_Point origin{};          // where its pixels lie in the host window's
+    wl_output* target = nullptr; // the output it is full screen on
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    bool configured = false;
+};
+
+struct ShellOutput {
+    wl_output* output = nullptr;
+    uint32_t name = 0;
+    int x = 0, y = 0; // its place in the compositor's space
+    int scale = 1;
+};
+
+// A report for the event sink, kept until the events are next pumped.
+struct Report {
+    enum class Kind {
+        PointerChange,
+        WheelTurn,
+        KeyChange,
+        FocusGain,
+        FocusLoss,
+        CloseRequest
+    } kind = Kind::PointerChange;
+    WaylandToplevel* toplevel = nullptr;
+    PointerButton button{}; // none: the pointer only moved
+    bool down = false;
+    POINT position{};
+    int notches = 0;
+    KeyEvent key;
+};
+
+struct Shell {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    std::vector<ShellOutput> outputs;
+    std::vector<WaylandToplevel*> toplevels;
+    std::vector<Report> reports;
+    WaylandToplevel* pointerOver = nullptr;
+    uint32_t pointerSerial = 0;
+    POINT pointerAt{}; // in the host window's coordinates
+    WaylandToplevel* keyboardFocus = nullptr;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+};
+
+// The connection while it exists.
+extern Shell* shell;
+
+// The connection, made once; null when the compositor lacks what a toplevel
+// needs (Connection.cpp).
+Shell* TheShell();
+// Reads what the compositor sent, waiting up to `milliseconds` for it, and
+// dispatches it; the display is lost when the connection broke.
+void ReadShell(int milliseconds);
+// The same in two halves around a wait of the caller's: the fd to wait on,
+// with a read prepared; then the read done (POLLIN in `revents`) or given up.
+int PrepareShellRead();
+void FinishShellRead(short revents);
+[[noreturn]] void ShellLost();
+
+// The seat's listener (Seat.cpp), and the cursor over our toplevels.
+extern const wl_seat_listener seatListener;
+void ApplyShellCursor();
+
+// Our toplevel of a surface, null for another.
+WaylandToplevel* ToplevelOf(wl_surface* surface);
+// Keeps a report for a toplevel of ours until the events are next pumped.
+void AddReport(const Report& report);
+// Takes a toplevel's reports and its pointer and keyboard focus away.
+void ForgetReports(WaylandToplevel* toplevel);
+
+// The keyboard's listener (Keyboard.cpp), and the end of its keymap.
+extern const wl_keyboard_listener keyboardListener;
+void ForgetKeymap();
+
+} // namespace platform::host

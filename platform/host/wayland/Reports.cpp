@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+
+// The reports of our own toplevels' connection: kept as the compositor's
+// events are dispatched, handed to the event sink when the events are pumped.
+
+#include "platform/host/wayland/Connection.h"
+
+#include <algorithm>
+
+namespace platform::host {
+
+WaylandToplevel* ToplevelOf(wl_surface* surface)
+{
+    if (!shell || !surface)
+        return nullptr;
+    for (WaylandToplevel* toplevel : shell->toplevels) {
+        if (toplevel->shm.surface == surface)
+            return toplevel;
+    }
+    return nullptr;
+}
+
+void AddReport(const Report& report)
+{
+    if (report.toplevel)
+        shell->reports.push_back(report);
+}
+
+void ForgetReports(WaylandToplevel* toplevel)
+{
+    auto& toplevels = shell->toplevels;
+    toplevels.erase(std::remove(toplevels.begin(), toplevels.end(), toplevel), toplevels.end());
+    auto& reports = shell->reports;
+    reports.erase(std::remove_if(reports.begin(), reports.end(),
+                                 [toplevel](const Report& report) { return report.toplevel == toplevel; }),
+                  reports.end());
+    if (shell->pointerOver == toplevel)
+        shell->pointerOver = nullptr;
+    if (shell->keyboardFocus == toplevel)
+        shell->keyboardFocus = nullptr;
+}
+
+int PrepareWaylandWait(pollfd* fds, int room)
+{
+    if (!shell || room < 1)
+        return 0;
+    fds[0] = pollfd{PrepareShellRead(), POLLIN, 0};
+    if (!shell->reports.empty()) {
+        // Reports already in hand: the wait must not block.
+        wl_display_cancel_read(shell->display);
+        return -1;
+    }
+    return 1;
+}
+
+void FinishWaylandWait(const pollfd* fds, int count)
+{
+    if (shell && count > 0)
+        FinishShellRead(fds[0].revents);
+}
+
+void PumpWaylandToplevels(EventSink& sink)
+{
+    if (!shell)
+        return;
+    ReadShell(0);
+    // A report may destroy a window (a key ends the saver), which takes its
+    // reports from the list: each is taken off before it is made.
+    while (!shell->reports.empty()) {
+        const Report report = shell->reports.front();
+        shell->reports.erase(shell->reports.begin());
+        HostWindow* window = report.toplevel->host;
+        switch (report.kind) {
+        case Report::Kind::PointerChange:
+            sink.PointerChanged(window, report.button, report.down, report.position);
+            break;
+        case Report::Kind::WheelTurn:
+            sink.WheelTurned(window, report.notches);
+            break;
+        case Report::Kind::KeyChange:
+            sink.KeyChanged(window, report.key);
+            break;
+        case Report::Kind::FocusGain:
+            sink.FocusGained(window);
+            break;
+        case Report::Kind::FocusLoss:
+            sink.FocusLost(window);
+            break;
+        case Report::Kind::CloseRequest:
+            sink.CloseRequested(window);
+            break;
+        }
+    }
+}
+
+bool WaylandToplevelHoldsFocus() { return shell && shell->keyboardFocus; }
+
+} // namespace platform::host

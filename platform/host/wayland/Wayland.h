@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+
+// The Wayland backend as the rest of host/ sees it: wl_shm buffers of our own
+// for SDL's windows (SdlBuffers.cpp), and full-screen toplevels of our own,
+// one for each output, on a connection of our own (the other files here).
+//
+// SDL before 2.30 loads EGL and GL (and with them a DRI driver) for every
+// window it makes on Wayland, though nothing here draws with them; and each
+// toplevel asks for its own output, which SDL's full-screen windows cannot:
+// so full screen does without SDL's windows.
+#pragma once
+
+#include "platform/host/HostWindow.h"
+
+#include <poll.h>
+
+namespace platform::host {
+
+struct WaylandBuffers;
+struct WaylandToplevel;
+
+// wl_shm buffers of our own for an SDL window on Wayland, null when they
+// cannot be had. SDL keeps the surface's role and its input. PresentWayland
+// shows `rects` (output coordinates) of the output's `area` of `pixels`
+// (XRGB8888), or all of it when `whole`; false when nothing could be shown
+// yet.
+WaylandBuffers* AttachWaylandBuffers(SDL_Window* window);
+void DetachWaylandBuffers(WaylandBuffers* buffers);
+bool PresentWayland(WaylandBuffers* buffers, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
+                    int count, bool whole);
+
+// A hidden toplevel for the display of bounds `display` (SDL's index
+// `index`), showing the host window's pixels from `origin`; null when the
+// compositor offers no xdg-shell. Shown and hidden by MapWaylandToplevel;
+// WaylandToplevelMapped says whether a buffer may be attached.
+WaylandToplevel* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display, int index, SDL_Point origin);
+void DestroyWaylandToplevel(WaylandToplevel* toplevel);
+void MapWaylandToplevel(WaylandToplevel* toplevel, bool show);
+bool WaylandToplevelMapped(const WaylandToplevel* toplevel);
+bool PresentWaylandToplevel(WaylandToplevel* toplevel, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
+                            int count, bool whole);
+// Takes in what the compositor has announced, new outputs included.
+void SyncWaylandToplevels();
+// Sends the host window's title again.
+void ShowWaylandToplevelTitle(WaylandToplevel* toplevel);
+void SetWaylandToplevelCursor(bool visible);
+// The wait on their connection (Backend::prepareWait, finishWait).
+int PrepareWaylandWait(pollfd* fds, int room);
+void FinishWaylandWait(const pollfd* fds, int count);
+// Reports their input, focus and close requests to `sink`.
+void PumpWaylandToplevels(EventSink& sink);
+bool WaylandToplevelHoldsFocus();
+
+// A full-screen host window of toplevels of our own covering `rect`, one for
+// each display it covers (FullScreen.cpp); null when they cannot be had.
+HostWindow* CreateOwnToplevels(const char* title, const RECT& rect);
+bool OwnToplevels(const HostWindow* window);
+// The displays under a full-screen window changed: new toplevels over the
+// displays under `rect`'s place and/or size.
+void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool resize);
+
+} // namespace platform::host

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+
+// What the X server says about its screen: the window manager and what it
+// offers, the root window's size, and the desktop's Xft.dpi.
+
+#include "platform/host/x11/Connection.h"
+#include "platform/host/x11/X11.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+
+#include <cstdlib>
+
+namespace platform::host {
+
+int XftDpi()
+{
+    if (!X11Running())
+        return 0;
+    Display* display = QueryDisplay();
+    if (!display)
+        return 0;
+    const char* resources = XResourceManagerString(display);
+    if (!resources)
+        return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database)
+        return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        // A value no screen has (negative, huge, not a number) counts as none
+        // rather than overflowing the conversion.
+        const double number = std::strtod(value.addr, nullptr);
+        if (number > 0.0 && number < 100000.0)
+            dpi = static_cast<int>(number + 0.5);
+    }
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+bool WindowManagerRunning()
+{
+    bool running = false;
+    QuietRequest([&](Display* display) {
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None)
+            return true;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data) {
+            running = format == 32 && count == 1 && *reinterpret_cast<::Window*>(data) != 0;
+            XFree(data);
+        }
+        return true;
+    });
+    return running;
+}
+
+bool EwmhFullScreenOffered()
+{
+    if (!WindowManagerRunning())
+        return false;
+    bool offered = false;
+    QuietRequest([&](Display* display) {
+        const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+        const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+        if (supported == None || fullScreen == None)
+            return true;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; format == 32 && i < count && !offered; ++i)
+                offered = atoms[i] == fullScreen;
+            XFree(data);
+        }
+        return true;
+    });
+    return offered;
+}
+
+bool X11ScreenBounds(RECT& bounds)
+{
+    unsigned int width = 0, height = 0;
+    const bool ok = QuietRequest([&](Display* display) {
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned int border = 0, depth = 0;
+        return XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border, &depth) != 0;
+    });
+    if (!ok || width == 0 || height == 0)
+        return false;
+    bounds = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    return true;
+}
+
+} // namespace platform::host

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+
+// The X11 backend as the rest of host/ sees it: what SDL does not do on X11,
+// through Xlib on SDL's connection or on one of our own.
+#pragma once
+
+#include "platform/host/HostWindow.h"
+
+namespace platform::host {
+
+// Whether video runs on X11 (X11Backend).
+bool X11Running();
+
+// Marks a host window with our window class (TagWindowClass).
+void TagX11WindowClass(HostWindow* window, const char* className);
+
+// Called before SDL's video starts: errors on SDL's own connections that come
+// from foreign windows going away stop ending the process. Before, because SDL
+// keeps the handler it finds and puts it back when video ends, before it closes
+// its connections (whose last errors then arrive).
+void InstallLenientX11Errors();
+
+// Whether a window manager runs on the X11 display (one that announces
+// itself through _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRunning();
+
+// Whether the window manager offers EWMH full screen (_NET_WM_STATE_FULLSCREEN
+// among its _NET_SUPPORTED); false without one.
+bool EwmhFullScreenOffered();
+
+// The X screen's own area (its root window's), which may reach beyond every
+// display SDL reports; false off X11.
+bool X11ScreenBounds(RECT& bounds);
+
+// Whether the X screen changed its size since the last call (false on the
+// first, which starts watching it, and off X11). Reports the pointer and keys
+// on the covers of other screens to `sink` as the covered window's.
+bool X11ScreenChanged(EventSink& sink);
+
+// An X display may have several screens (:0.0, :0.1), and SDL makes windows
+// on the default one only. While a full-screen window shows, each other
+// screen gets a black override-redirect window of its own, without a
+// cursor, whose pointer and key events count as the full-screen window's.
+void CoverOtherX11Screens(HostWindow* window, bool show);
+
+// The title of the X11 window behind a host window in both of its
+// properties: _NET_WM_NAME as UTF8_STRING, WM_NAME as Latin-1 STRING or
+// COMPOUND_TEXT.
+void SetX11Title(HostWindow* window, const char* title);
+
+// Focus and keyboard and pointer grabs for an override-redirect window, and
+// their end.
+void TakeX11Input(HostWindow* window);
+void ReleaseX11Input(HostWindow* window);
+
+// Asks the X server to tell SDL's connection when the foreign window behind a
+// host window changes size, so that SDL's window and its surface follow it.
+void FollowForeignWindowSize(HostWindow* window);
+
+} // namespace platform::host
