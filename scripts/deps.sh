@@ -23,7 +23,7 @@ esac
 # Unversioned names only, so that one list serves both releases: libclang-rt-dev
 # follows the release's default clang.
 pkgs=(build-essential cmake ninja-build pkg-config ccache
-      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libwayland-dev wayland-protocols fonts-ipafont-gothic
+      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev libxkbcommon-dev libwayland-dev wayland-protocols fonts-ipafont-gothic
       libgif-dev libpng-dev googletest libgtest-dev libbenchmark-dev
       binutils-mingw-w64
       xvfb xauth x11-apps x11-utils xdotool imagemagick weston locales
