@@ -115,45 +115,48 @@ run_ctest() {
   count "$p" "$f" "ctest $preset" "$s"
 }
 
+# Reads the last "N passed, N failed[, N skipped]" line of the output $2 of
+# the check named $1 into p, f and s; without one, counts the check as failed
+# with the end of its output, and is false.
+read_summary() {
+  local line
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$2" | tail -n 1)
+  if [ -z "$line" ]; then
+    tail -n 30 "$2" | failure "$1 (no summary)"
+    count 0 1 "$1 (no summary)"
+    return 1
+  fi
+  read -r p f s < <(sed -E 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/' <<<"$line")
+  s=${s:-0}
+}
+
 # A script outside ctest that prints "N passed, N failed[, N skipped]" last:
 # its PASS and FAIL lines go to its log, its FAIL lines to the failures.
 run_checks() {
-  local name=$1 out=$log_dir/$1.log line p f s
+  local name=$1 out=$log_dir/$1.log p f s
   shift
   note "$name"
   "$@" >"$out" 2>&1
-  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
-  if [ -z "$line" ]; then
-    tail -n 30 "$out" | failure "$name (no summary)"
-    count 0 1 "$name (no summary)"
-    return
-  fi
-  read -r p f s < <(sed -E 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/' <<<"$line")
+  read_summary "$name" "$out" || return
   [ "$f" -gt 0 ] && grep -E '^FAIL' "$out" | failure "$name"
-  count "$p" "$f" "$name" "${s:-0}"
+  count "$p" "$f" "$name" "$s"
 }
 
 # The Debian 13 run of scripts/debian13.sh: the inner run's count lines, its
 # account of what failed among the failures, then its totals.
 run_debian13() {
-  local out=$log_dir/debian13.log line inner p f s
+  local out=$log_dir/debian13.log inner p f s
   note "debian 13 chroot"
   timeout 3600 bash scripts/debian13.sh >"$out" 2>&1
   sed '/^== failures$/,$d' "$out" | grep -E '^(   |debian 13:)' | sed 's/^ */   debian 13 /'
   inner=$(sed -n '/^== failures$/,$p' "$out" | sed '1d' | grep -vE '^[0-9]+ passed, [0-9]+ failed')
-  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
-  if [ -z "$line" ]; then
-    tail -n 30 "$out" | failure "debian 13 (no summary)"
-    count 0 1 "debian 13 (no summary)"
-    return
-  fi
-  read -r p f s < <(sed -E 's/^([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/' <<<"$line")
+  read_summary "debian 13" "$out" || return
   if [ -n "$inner" ]; then
     failure "debian 13" <<<"$inner"
   elif [ "$f" -gt 0 ]; then
     tail -n 20 "$out" | failure "debian 13"
   fi
-  count "$p" "$f" "debian 13" "${s:-0}"
+  count "$p" "$f" "debian 13" "$s"
 }
 
 lane_native() { build native && run_ctest native; mark ctest-native done; }
