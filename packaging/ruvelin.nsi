@@ -156,7 +156,21 @@ Section "Uninstall"
   ${If} ${RunningX64}
     ${EnableX64FSRedirection}
   ${EndIf}
-  Delete "$INSTDIR\uninstall.exe"
+  ; This runs from a copy of the uninstaller in the temporary folder, started
+  ; by uninstall.exe just before it ends: on a busy machine uninstall.exe may
+  ; not have gone yet, and cannot be deleted until it has. Up to 20 s.
+  StrCpy $0 0
+  ${Do}
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    ${If} $0 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 200
+  ${Loop}
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
