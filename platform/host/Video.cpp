@@ -8,13 +8,10 @@
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/x11/X11.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 namespace platform::host {
 namespace {
@@ -45,22 +42,20 @@ void AddReason(const std::string& reason)
     videoError += reason;
 }
 
-// Why a driver did not start, in SDL's words ("x11 not available"). SDL's X11
-// driver says no more when its connection fails, so a connection is tried
-// here for the system's own reason; `answers` tells whether that one worked.
+// Why a driver did not start, in SDL's words ("x11 not available"), with the
+// system's reason that x11/ finds for X11; `answers` tells whether the X
+// server answered a connection of its own.
 std::string FailureReason(const char* driver, bool& answers)
 {
     std::string reason = SDL_GetError();
     answers = false;
     if (std::strcmp(driver, "x11") == 0) {
-        errno = 0;
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            answers = true;
+        std::string why;
+        answers = X11ServerAnswers(why);
+        if (answers)
             reason += " (the X server answers)";
-        } else if (errno != 0) {
-            reason += std::string(" (") + std::strerror(errno) + ")";
-        }
+        else if (!why.empty())
+            reason += " (" + why + ")";
     }
     return reason;
 }

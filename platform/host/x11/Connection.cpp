@@ -8,7 +8,9 @@
 
 #include <SDL_syswm.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::host {
@@ -102,6 +104,19 @@ bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Windo
     display = info.info.x11.display;
     x11Window = info.info.x11.window;
     return true;
+}
+
+bool X11ServerAnswers(std::string& reason)
+{
+    reason.clear();
+    errno = 0;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XCloseDisplay(display);
+        return true;
+    }
+    if (errno != 0)
+        reason = std::strerror(errno);
+    return false;
 }
 
 } // namespace platform::host

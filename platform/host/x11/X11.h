@@ -6,6 +6,8 @@
 
 #include "platform/host/HostWindow.h"
 
+#include <string>
+
 namespace platform::host {
 
 // Whether video runs on X11 (X11Backend).
@@ -19,6 +21,12 @@ void TagX11WindowClass(HostWindow* window, const char* className);
 // keeps the handler it finds and puts it back when video ends, before it closes
 // its connections (whose last errors then arrive).
 void InstallLenientX11Errors();
+
+// After SDL's X11 driver failed to start: whether the X server of DISPLAY
+// answers a connection of our own, and else the system's reason (strerror of
+// the failed connect), or "" when there is none. SDL says no more than
+// "x11 not available".
+bool X11ServerAnswers(std::string& reason);
 
 // Whether a window manager runs on the X11 display (one that announces
 // itself through _NET_SUPPORTING_WM_CHECK).
