@@ -9,7 +9,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::host {
 
@@ -41,6 +43,32 @@ int XftDpi()
     return dpi;
 }
 
+namespace {
+
+// The 32-bit items (windows, atoms) of the root window's property `property`
+// of type `type`, at most `most` of them; none when it has no such property.
+std::vector<unsigned long> RootItems(Display* display, Atom property, Atom type, long most)
+{
+    std::vector<unsigned long> items;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, most, False, type, &actual, &format,
+                           &count, &remaining, &data) == Success &&
+        data) {
+        // Xlib hands 32-bit items over as longs.
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            items.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+} // namespace
+
 bool WindowManagerRunning()
 {
     bool running = false;
@@ -48,16 +76,8 @@ bool WindowManagerRunning()
         const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
         if (check == None)
             return true;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &remaining, &data) == Success &&
-            data) {
-            running = format == 32 && count == 1 && *reinterpret_cast<::Window*>(data) != 0;
-            XFree(data);
-        }
+        const std::vector<unsigned long> window = RootItems(display, check, XA_WINDOW, 1);
+        running = window.size() == 1 && window[0] != 0;
         return true;
     });
     return running;
@@ -73,18 +93,8 @@ bool EwmhFullScreenOffered()
         const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
         if (supported == None || fullScreen == None)
             return true;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
-                               &count, &remaining, &data) == Success &&
-            data) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; format == 32 && i < count && !offered; ++i)
-                offered = atoms[i] == fullScreen;
-            XFree(data);
-        }
+        const std::vector<unsigned long> atoms = RootItems(display, supported, XA_ATOM, 4096);
+        offered = std::find(atoms.begin(), atoms.end(), fullScreen) != atoms.end();
         return true;
     });
     return offered;
