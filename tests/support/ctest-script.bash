@@ -95,12 +95,15 @@ timeout "$limit" bash "$script" "$@" >"$log" 2>&1 </dev/null
 status=$?
 cat "$log"
 
-# Exit 77: the script has nothing to check in this build, and its SKIP line says why.
-if [ "$status" -eq 77 ]; then
+# Ends the test as skipped, with the script's first SKIP line as the reason.
+skipped() {
+  local reason
   reason=$(tr -d '\r' <"$log" | sed -n 's/^SKIP //p' | head -n 1)
-  echo "SKIP: ${reason:-nothing to check in this build}"
+  echo "SKIP: ${reason:-it checked nothing in this build}"
   exit 77
-fi
+}
+# Exit 77: the script has nothing to check in this build.
+[ "$status" -eq 77 ] && skipped
 if [ "$status" -eq 124 ]; then
   echo "FAIL $log_name: stopped after $limit seconds"
   exit 1
@@ -112,11 +115,7 @@ if [ -z "$line" ]; then
 fi
 bad=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
 good=$(sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/' <<<"$line")
-if [ "$good" -eq 0 ] && [ "$bad" -eq 0 ] && [ "$status" -eq 0 ]; then
-  reason=$(tr -d '\r' <"$log" | sed -n 's/^SKIP //p' | head -n 1)
-  echo "SKIP: ${reason:-it checked nothing in this build}"
-  exit 77
-fi
+[ "$good" -eq 0 ] && [ "$bad" -eq 0 ] && [ "$status" -eq 0 ] && skipped
 if [ "$bad" -gt 0 ] || [ "$status" -ne 0 ]; then
   [ "$bad" -eq 0 ] && echo "FAIL $log_name: exit status $status"
   exit 1
