@@ -10,7 +10,7 @@
 #   scripts/debian13.sh
 #
 # The chroot's base (debootstrap from Debian's archive, then every package that
-# scripts/deps.sh --native installs) is made once and kept on the machine,
+# scripts/deps.sh --chroot installs) is made once and kept on the machine,
 # outside the tree, in $RUVELIN_CHROOT_CACHE (default ~/.cache/ruvelin) under a
 # name made of what it installs (the suite, scripts/deps.sh and debian/control),
 # so that a change there makes a new one. Each tree runs in an overlay over that
@@ -79,7 +79,7 @@ if [ ! -e "$base/.ruvelin-ready" ]; then
   cp scripts/deps.sh "$partial/src/scripts/"
   mount_system "$partial"
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    chroot "$partial" /bin/bash /src/scripts/deps.sh --native >"$cache_root/debian13-deps.log" 2>&1 ||
+    chroot "$partial" /bin/bash /src/scripts/deps.sh --chroot >"$cache_root/debian13-deps.log" 2>&1 ||
     { tail -n 20 "$cache_root/debian13-deps.log"; die "installing the packages in the chroot failed"; }
   cleanup
   rm -rf --one-file-system "$partial/src" "$partial"/var/cache/apt/archives/*.deb
