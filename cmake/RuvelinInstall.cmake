@@ -8,6 +8,10 @@ if(WIN32)
   include(RuvelinWindowsRelease)
   return()
 endif()
+# The web page is served from the build folder; nothing installs.
+if(EMSCRIPTEN)
+  return()
+endif()
 
 include(GNUInstallDirs)
 

@@ -14,6 +14,7 @@ std::string DisplayError() { return host::VideoError(); }
 std::string DisplayName() { return host::DisplayName(); }
 unsigned long DisplayRootWindow() { return host::RootWindowId(); }
 std::string LastWindowFailure() { return host::WindowFailure(); }
+void EndWindows() { host::RequestTermination(); }
 void OnProfileUnreadable(void (*handler)(const char* path, const char* reason)) { ProfileReportSink = handler; }
 std::string LastProfileWriteFailurePath() { return LastProfileProblem().path; }
 std::string LastProfileWriteFailureReason() { return LastProfileProblem().reason; }

@@ -43,6 +43,9 @@ void OnDisplayLost(void (*handler)(const char* display));
 // Why the last window the program asked for could not be made; empty when
 // none failed.
 std::string LastWindowFailure();
+// Closes the program's windows as SIGTERM does (WM_DESTROY follows), when the
+// message loop next runs; safe to call from the display's event callbacks.
+void EndWindows();
 
 // Called with a profile's path and the reason when a profile the program reads
 // cannot be read.
