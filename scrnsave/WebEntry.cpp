@@ -59,6 +59,16 @@ EM_JS(void, SizeCanvas, (int width, int height), {
     document.body.classList.add('sized');
 });
 
+// Black, as the screen is behind the dialog.
+EM_JS(void, ClearCanvas, (), {
+    var canvas = document.querySelector('canvas');
+    if (!canvas)
+        return;
+    var context = canvas.getContext('2d', {alpha : false});
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+});
+
 EM_JS(void, LeaveFullScreen, (), {
     if (document.fullscreenElement && document.exitFullscreen)
         document.exitFullscreen().catch(function() {});
@@ -230,6 +240,7 @@ int ProgramMain(int argc, char** argv)
             break;
         case Run::Settings:
             PublishRun("settings");
+            ClearCanvas();
             RunLine("/c");
             SaveProfile();
             break;

@@ -4,6 +4,7 @@
 
 #include "WindowInternal.h"
 #include "WindowRecord.h"
+#include "platform/kernel/IntegerName.h"
 
 #include <deque>
 #include <strings.h>
@@ -26,7 +27,7 @@ ATOM nextAtom = 0xC000;
 const WindowClass* FindClass(LPCSTR name)
 {
     for (const WindowClass& windowClass : Classes()) {
-        if (IS_INTRESOURCE(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
+        if (platform::IsIntegerName(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
                                  : strcasecmp(windowClass.name.c_str(), name) == 0)
             return &windowClass;
     }
@@ -47,7 +48,7 @@ ATOM RegisterInternalClass(const char* className, WNDPROC procedure, HBRUSH back
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 {
-    if (!windowClass || !windowClass->lpszClassName || IS_INTRESOURCE(windowClass->lpszClassName) ||
+    if (!windowClass || !windowClass->lpszClassName || platform::IsIntegerName(windowClass->lpszClassName) ||
         !windowClass->lpfnWndProc || platform::FindClass(windowClass->lpszClassName))
         return 0;
     platform::WindowClass record;

@@ -9,6 +9,7 @@
 #include "DialogTemplate.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/IntegerName.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/user/WindowRecord.h"
@@ -509,7 +510,7 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND pa
 {
     // The layer is UTF-8 throughout and takes the template's texts as Unicode
     // either way, so the wide call is the narrow one with the name converted.
-    if (IS_INTRESOURCE(templateName))
+    if (platform::IsIntegerName(templateName))
         return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(templateName), parent, dialogProc, initParam);
     std::size_t length = 0;
     while (templateName[length])
