@@ -70,8 +70,10 @@ EM_JS(void, ClearCanvas, (), {
 });
 
 EM_JS(void, LeaveFullScreen, (), {
-    if (document.fullscreenElement && document.exitFullscreen)
+    if (document.fullscreenElement && document.exitFullscreen) {
+        Module.ruvelinLeaving = true;
         document.exitFullscreen().catch(function() {});
+    }
 });
 
 // localStorage's copy of CONTROL.INI, malloc'd; null when there is none.
@@ -151,16 +153,17 @@ void FollowCanvas(HWND window)
 // The star field inside the canvas until a button asks for another run. With
 // `ticks` it draws exactly that many ticks, one after the other without the
 // timer's pause (as the recorder does), and then holds the last picture.
-void RunPage(const PageOptions& options)
+// False when the field cannot start.
+bool RunPage(const PageOptions& options)
 {
     if (!RegisterSaverClass())
-        return;
+        return false;
     RECT client{};
     GetClientRect(CanvasWindow, &client);
     HWND window = CreateWindowExA(0, SaverClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
                                   CanvasWindow, nullptr, SaverInstance, nullptr);
     if (!window)
-        return;
+        return false;
     ticksDrawn = 0;
     PublishRun("page");
     MSG message;
@@ -173,7 +176,7 @@ void RunPage(const PageOptions& options)
             PublishRun("page");
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (!Deliver(message, window))
-                    return;
+                    return true;
             }
             // The browser's turn, to show the tick and take events.
             emscripten_sleep(0);
@@ -187,6 +190,7 @@ void RunPage(const PageOptions& options)
             FollowCanvas(window);
         }
     }
+    return true;
 }
 
 void RunLine(const char* line)
@@ -231,7 +235,11 @@ int ProgramMain(int argc, char** argv)
         StarCountForRun = run == Run::Page ? options.count : std::nullopt;
         switch (run) {
         case Run::Page:
-            RunPage(options);
+            if (!RunPage(options)) {
+                std::fputs("ruvelin: the star field cannot start\n", stderr);
+                PublishRun("failed");
+                return 1;
+            }
             break;
         case Run::FullScreen:
             PublishRun("fullscreen");
@@ -245,10 +253,12 @@ int ProgramMain(int argc, char** argv)
             SaveProfile();
             break;
         }
+        // Each run registers the saver's class as a saver process does once.
+        UnregisterClassA(SaverClassName, SaverInstance);
         // A run that ended by itself (a full-screen run closed by input, the
         // dialog closed) leaves nothing asked: the page comes back.
         MSG stale;
-        while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageA(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
     }
 }

@@ -27,6 +27,8 @@ ATOM nextAtom = 0xC000;
 const WindowClass* FindClass(LPCSTR name)
 {
     for (const WindowClass& windowClass : Classes()) {
+        if (!windowClass.registered)
+            continue;
         if (platform::IsIntegerName(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
                                  : strcasecmp(windowClass.name.c_str(), name) == 0)
             return &windowClass;
@@ -62,4 +64,17 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
     record.background = windowClass->hbrBackground;
     platform::Classes().push_back(record);
     return record.atom;
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE)
+{
+    const platform::WindowClass* found = className ? platform::FindClass(className) : nullptr;
+    if (!found)
+        return FALSE;
+    for (const platform::Window* window : platform::AllWindows()) {
+        if (window->windowClass == found && !window->destroying)
+            return FALSE;
+    }
+    const_cast<platform::WindowClass*>(found)->registered = false;
+    return TRUE;
 }

@@ -156,8 +156,10 @@ void StartEvents()
         [](int type, const EmscriptenFullscreenChangeEvent* event, void* data) -> EM_BOOL {
             return OnResize(type, event, data);
         });
-    emscripten_set_focus_callback(window, nullptr, true, OnFocus);
-    emscripten_set_blur_callback(window, nullptr, true, OnFocus);
+    // Not captured: with capture the window would also hear the page's
+    // buttons take and lose the focus, and a full-screen run would close.
+    emscripten_set_focus_callback(window, nullptr, false, OnFocus);
+    emscripten_set_blur_callback(window, nullptr, false, OnFocus);
 }
 
 void PumpEvents(EventSink& sink)
