@@ -74,20 +74,27 @@ def lit_box(width, height, pixels):
     return (left, top, right + 1, bottom + 1) if right >= 0 else None
 
 
-def exact_frames(server, recorder, work):
+def exact_frames(server, recorder, work, scale):
+    """At a device pixel ratio of 2 the canvas has twice the CSS size in
+    device pixels and the field a zoom of 2, as the recorder's --zoom 2."""
     configurations = [
         dict(seed=7, count=24, width=480, height=320, ticks=60, zoom=1),
         dict(seed=123, count=64, width=640, height=400, ticks=25, zoom=1),
         dict(seed=4294967295, count=1, width=200, height=150, ticks=90, zoom=1),
         dict(seed=3, count=10, width=300, height=200, ticks=40, zoom=2),
     ]
-    browser = Browser(800, 600)
+    if scale == 2:
+        configurations = [dict(seed=9, count=40, width=640, height=400, ticks=50, zoom=2)]
+    browser = Browser(800, 600, scale)
     try:
         for c in configurations:
-            name = "seed=%(seed)d&count=%(count)d&size=%(width)dx%(height)d&ticks=%(ticks)d" % c
-            if c["zoom"] != 1:
+            name = "seed=%d&count=%d&size=%dx%d&ticks=%d" % (c["seed"], c["count"], c["width"] // scale,
+                                                             c["height"] // scale, c["ticks"])
+            if c["zoom"] != scale:
                 name += "&zoom=%d" % c["zoom"]
-            browser.navigate(server.origin + "/?" + name)
+            if scale != 1:
+                name += " at a device pixel ratio of %d" % scale
+            browser.navigate(server.origin + "/?" + name.split(" ")[0])
             done = browser.wait_for("window.ruvelin && window.ruvelin.mode == 'page' && "
                                     "window.ruvelin.ticks >= %d" % c["ticks"], 30)
             if not check(done, "%s: the page draws its ticks" % name):
@@ -220,7 +227,8 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             problems = []
             if os.access(recorder, os.X_OK):
-                problems += exact_frames(server, recorder, work)
+                problems += exact_frames(server, recorder, work, 1)
+                problems += exact_frames(server, recorder, work, 2)
             else:
                 print("SKIP: no recorder at %s (cmake --build --preset native): frames not compared" % recorder)
             problems += moving_and_fallbacks(server)
