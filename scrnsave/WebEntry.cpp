@@ -72,7 +72,7 @@ EM_JS(void, ClearCanvas, (), {
 EM_JS(void, LeaveFullScreen, (), {
     if (document.fullscreenElement && document.exitFullscreen) {
         Module.ruvelinLeaving = true;
-        document.exitFullscreen().catch(function() {});
+        document.exitFullscreen().catch(function(){});
     }
 });
 
@@ -83,7 +83,7 @@ EM_JS(char*, StoredProfile, (), {
         text = window.localStorage.getItem('ruvelin/CONTROL.INI');
     } catch (e) {
     }
-    if (text === null)
+    if (text == null)
         return 0;
     var size = lengthBytesUTF8(text) + 1;
     var copy = _malloc(size);
@@ -258,7 +258,6 @@ int ProgramMain(int argc, char** argv)
         // A run that ended by itself (a full-screen run closed by input, the
         // dialog closed) leaves nothing asked: the page comes back.
         MSG stale;
-        while (PeekMessageA(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) { }
     }
 }

@@ -18,6 +18,9 @@ std::uintptr_t LowestDataAddress()
 #endif
 }
 
-bool IsIntegerName(const void* name) { return IsIntegerName(reinterpret_cast<std::uintptr_t>(name), LowestDataAddress()); }
+bool IsIntegerName(const void* name)
+{
+    return IsIntegerName(reinterpret_cast<std::uintptr_t>(name), LowestDataAddress());
+}
 
 } // namespace platform

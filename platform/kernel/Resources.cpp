@@ -324,8 +324,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName)
 {
-    if (module != reinterpret_cast<HMODULE>(&platform::user32Tag) || !procName ||
-        platform::IsIntegerName(procName))
+    if (module != reinterpret_cast<HMODULE>(&platform::user32Tag) || !procName || platform::IsIntegerName(procName))
         return nullptr;
     if (std::strcmp(procName, "GetDpiForWindow") == 0)
         return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&GetDpiForWindow));

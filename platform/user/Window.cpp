@@ -407,7 +407,8 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     for (Window* window : platform::WindowList()) {
         if (window->IsChild() || window->destroying)
             continue;
-        if (className && !platform::IsIntegerName(className) && strcasecmp(window->windowClass->name.c_str(), className) != 0)
+        if (className && !platform::IsIntegerName(className) &&
+            strcasecmp(window->windowClass->name.c_str(), className) != 0)
             continue;
         if (className && platform::IsIntegerName(className) &&
             window->windowClass->atom != static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(className)))

@@ -30,7 +30,7 @@ const WindowClass* FindClass(LPCSTR name)
         if (!windowClass.registered)
             continue;
         if (platform::IsIntegerName(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
-                                 : strcasecmp(windowClass.name.c_str(), name) == 0)
+                                          : strcasecmp(windowClass.name.c_str(), name) == 0)
             return &windowClass;
     }
     return nullptr;

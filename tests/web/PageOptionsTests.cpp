@@ -56,19 +56,19 @@ TEST_P(DroppedOptionTest, LeavesTheOptionUnset)
     EXPECT_FALSE(options.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DroppedOptionTest,
-    testing::Values(DroppedCase{"Empty", ""}, DroppedCase{"JustTheMark", "?"},
-                    DroppedCase{"OutOfRange", "count=0&zoom=9&seed=4294967296&ticks=1000001&size=8193x10"},
-                    DroppedCase{"CountAbove64", "count=65"},
-                    DroppedCase{"Negative", "count=-5&seed=-1&ticks=-1&zoom=-2"},
-                    DroppedCase{"NotNumbers", "count=ten&seed=7a&zoom=2.0&ticks=1e3&size=axb"},
-                    DroppedCase{"Blanks", "count= 5&seed=7 &size=4 x3"},
-                    DroppedCase{"NoValues", "count=&seed&size=&ticks=&zoom"},
-                    DroppedCase{"HalfASize", "size=480&size=x320&size=480x&size=0x320"},
-                    DroppedCase{"LongNumber", "seed=000000000007&count=00000000024"},
-                    DroppedCase{"OtherNames", "counts=5&Seed=7&size2=4x4&=5&&&"}),
-    [](const testing::TestParamInfo<DroppedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, DroppedOptionTest,
+                         testing::Values(DroppedCase{"Empty", ""}, DroppedCase{"JustTheMark", "?"},
+                                         DroppedCase{"OutOfRange",
+                                                     "count=0&zoom=9&seed=4294967296&ticks=1000001&size=8193x10"},
+                                         DroppedCase{"CountAbove64", "count=65"},
+                                         DroppedCase{"Negative", "count=-5&seed=-1&ticks=-1&zoom=-2"},
+                                         DroppedCase{"NotNumbers", "count=ten&seed=7a&zoom=2.0&ticks=1e3&size=axb"},
+                                         DroppedCase{"Blanks", "count= 5&seed=7 &size=4 x3"},
+                                         DroppedCase{"NoValues", "count=&seed&size=&ticks=&zoom"},
+                                         DroppedCase{"HalfASize", "size=480&size=x320&size=480x&size=0x320"},
+                                         DroppedCase{"LongNumber", "seed=000000000007&count=00000000024"},
+                                         DroppedCase{"OtherNames", "counts=5&Seed=7&size2=4x4&=5&&&"}),
+                         [](const testing::TestParamInfo<DroppedCase>& info) { return std::string(info.param.name); });
 
 TEST(PageOptions, TheLastOfARepeatedNameHolds)
 {

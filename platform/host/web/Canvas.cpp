@@ -48,7 +48,7 @@ EM_JS(void, PutPixels, (const void* pixels, int width, int height, int left, int
     var canvas = document.querySelector('canvas');
     if (!canvas)
         return;
-    if (!Module.ruvelinContext || Module.ruvelinContext.canvas !== canvas)
+    if (!Module.ruvelinContext || Module.ruvelinContext.canvas != canvas)
         Module.ruvelinContext = canvas.getContext('2d', {alpha : false});
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     Module.ruvelinContext.putImageData(new ImageData(bytes, width, height), left, top, x, y, w, h);
@@ -72,8 +72,8 @@ double PixelRatio() { return DevicePixelRatio(); }
 
 void PutOnCanvas(HostWindow* window, const RECT& rect)
 {
-    const RECT area{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, window->width),
-                    std::min<LONG>(rect.bottom, window->height)};
+    const RECT area{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0),
+                    std::min<LONG>(rect.right, window->width), std::min<LONG>(rect.bottom, window->height)};
     if (area.right <= area.left || area.bottom <= area.top || window->pixels.empty())
         return;
     PutPixels(window->pixels.data(), window->width, window->height, window->rect.left, window->rect.top, area.left,

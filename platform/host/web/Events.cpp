@@ -84,14 +84,15 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*)
     PointerButton button = PointerButton::None;
     bool down = false;
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        button = event->button == 0 ? PointerButton::Left
+        button = event->button == 0   ? PointerButton::Left
                  : event->button == 1 ? PointerButton::Middle
                  : event->button == 2 ? PointerButton::Right
                                       : PointerButton::Other;
         down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-        const WPARAM flag = button == PointerButton::Left    ? MK_LBUTTON
-                            : button == PointerButton::Right ? MK_RBUTTON
-                                                             : button == PointerButton::Middle ? MK_MBUTTON : 0;
+        const WPARAM flag = button == PointerButton::Left     ? MK_LBUTTON
+                            : button == PointerButton::Right  ? MK_RBUTTON
+                            : button == PointerButton::Middle ? MK_MBUTTON
+                                                              : 0;
         buttons = down ? (buttons | flag) : (buttons & ~flag);
     }
     QueueEvent([point, button, down](EventSink& sink) {
@@ -147,15 +148,12 @@ void StartEvents()
     emscripten_set_mouseup_callback("canvas", nullptr, true, OnMouse);
     emscripten_set_mousemove_callback("canvas", nullptr, true, OnMouse);
     emscripten_set_wheel_callback("canvas", nullptr, true, OnWheel);
-    emscripten_set_resize_callback(window, nullptr, true,
-                                   [](int type, const EmscriptenUiEvent* event, void* data) -> EM_BOOL {
-                                       return OnResize(type, event, data);
-                                   });
-    emscripten_set_fullscreenchange_callback(
-        EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
-        [](int type, const EmscriptenFullscreenChangeEvent* event, void* data) -> EM_BOOL {
-            return OnResize(type, event, data);
-        });
+    emscripten_set_resize_callback(
+        window, nullptr, true,
+        [](int type, const EmscriptenUiEvent* event, void* data) -> EM_BOOL { return OnResize(type, event, data); });
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
+                                             [](int type, const EmscriptenFullscreenChangeEvent* event,
+                                                void* data) -> EM_BOOL { return OnResize(type, event, data); });
     // Not captured: with capture the window would also hear the page's
     // buttons take and lose the focus, and a full-screen run would close.
     emscripten_set_focus_callback(window, nullptr, false, OnFocus);
@@ -200,10 +198,7 @@ bool HoldsKeyboardFocus() { return focused && TopWindow() != nullptr; }
 
 Modifiers KeyboardModifiers() { return modifiers; }
 
-WPARAM MouseKeyFlags()
-{
-    return buttons | (modifiers.shift ? MK_SHIFT : 0) | (modifiers.control ? MK_CONTROL : 0);
-}
+WPARAM MouseKeyFlags() { return buttons | (modifiers.shift ? MK_SHIFT : 0) | (modifiers.control ? MK_CONTROL : 0); }
 
 POINT CursorPosition() { return cursor; }
 
@@ -228,11 +223,11 @@ bool TakeTerminationRequest()
 }
 
 // Nothing signals a page; the page asks through RequestTermination.
-void InstallTerminationHandlers() {}
+void InstallTerminationHandlers() { }
 
 // A canvas does not go away under the program.
-void ReportDisplayLossTo(EventSink&) {}
+void ReportDisplayLossTo(EventSink&) { }
 
-void Shutdown() {}
+void Shutdown() { }
 
 } // namespace platform::host

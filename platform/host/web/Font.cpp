@@ -54,22 +54,23 @@ EM_JS(int, MeasureDescent, (const char* css), {
 
 // Draws the text white on transparent at (0, ascent) and copies the alpha of
 // each pixel into `coverage` (width x height bytes).
-EM_JS(void, RenderCoverage, (const char* css, const char* text, int ascent, int width, int height, unsigned char* coverage), {
-    var canvas = Module.ruvelinScratch;
-    if (canvas.width < width)
-        canvas.width = width;
-    if (canvas.height < height)
-        canvas.height = height;
-    var context = Module.ruvelinScratchContext;
-    context.clearRect(0, 0, canvas.width, canvas.height);
-    context.font = UTF8ToString(css);
-    context.fillStyle = '#fff';
-    context.textBaseline = 'alphabetic';
-    context.fillText(UTF8ToString(text), 0, ascent);
-    var data = context.getImageData(0, 0, width, height).data;
-    for (var i = 0; i < width * height; ++i)
-        HEAPU8[coverage + i] = data[i * 4 + 3];
-});
+EM_JS(void, RenderCoverage,
+      (const char* css, const char* text, int ascent, int width, int height, unsigned char* coverage), {
+          var canvas = Module.ruvelinScratch;
+          if (canvas.width < width)
+              canvas.width = width;
+          if (canvas.height < height)
+              canvas.height = height;
+          var context = Module.ruvelinScratchContext;
+          context.clearRect(0, 0, canvas.width, canvas.height);
+          context.font = UTF8ToString(css);
+          context.fillStyle = '#fff';
+          context.textBaseline = 'alphabetic';
+          context.fillText(UTF8ToString(text), 0, ascent);
+          var data = context.getImageData(0, 0, width, height).data;
+          for (var i = 0; i < width * height; ++i)
+              HEAPU8[coverage + i] = data[i * 4 + 3];
+      });
 
 } // namespace
 

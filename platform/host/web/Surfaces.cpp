@@ -27,7 +27,7 @@ bool LockPixels(HostWindow* window, PixelBuffer& buffer)
     return true;
 }
 
-void UnlockPixels(HostWindow*) {}
+void UnlockPixels(HostWindow*) { }
 
 bool SurfaceSize(HostWindow* window, int& width, int& height)
 {

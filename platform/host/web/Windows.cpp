@@ -92,7 +92,7 @@ void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resiz
     }
 }
 
-void SetHostWindowTitle(HostWindow*, const char*) {}
+void SetHostWindowTitle(HostWindow*, const char*) { }
 void RaiseHostWindow(HostWindow* window, bool)
 {
     auto& windows = HostWindows();
@@ -103,7 +103,7 @@ void RaiseHostWindow(HostWindow* window, bool)
 
 POINT HostWindowPosition(HostWindow* window) { return window ? POINT{window->rect.left, window->rect.top} : POINT{}; }
 
-void TagWindowClass(HostWindow*, const char*) {}
+void TagWindowClass(HostWindow*, const char*) { }
 
 void PressCloseBox(HostWindow* window)
 {

@@ -34,18 +34,18 @@ TEST_P(IntegerNameTest, DecidesByTheValueAndWhereDataLives)
     EXPECT_EQ(IsIntegerName(GetParam().value, GetParam().lowestData), GetParam().integer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, IntegerNameTest,
-    testing::Values(NameCase{"AnId", 100, IntegerNameLimit, true},
-                    NameCase{"TheHighestId", 0xFFFF, IntegerNameLimit, true},
-                    NameCase{"TheFirstAddressPastTheIds", IntegerNameLimit, IntegerNameLimit, false},
-                    NameCase{"TextAbove64KiB", 0x7FFF1234, IntegerNameLimit, false},
-                    // WebAssembly's static data starts at 1024 unless the
-                    // link says otherwise: a class name there is text.
-                    NameCase{"TextInDataThatStartsLow", 2000, 1024, false},
-                    NameCase{"TheFirstByteOfDataThatStartsLow", 1024, 1024, false},
-                    NameCase{"AnIdBelowDataThatStartsLow", 100, 1024, true}),
-    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, IntegerNameTest,
+                         testing::Values(NameCase{"AnId", 100, IntegerNameLimit, true},
+                                         NameCase{"TheHighestId", 0xFFFF, IntegerNameLimit, true},
+                                         NameCase{"TheFirstAddressPastTheIds", IntegerNameLimit, IntegerNameLimit,
+                                                  false},
+                                         NameCase{"TextAbove64KiB", 0x7FFF1234, IntegerNameLimit, false},
+                                         // WebAssembly's static data starts at 1024 unless the
+                                         // link says otherwise: a class name there is text.
+                                         NameCase{"TextInDataThatStartsLow", 2000, 1024, false},
+                                         NameCase{"TheFirstByteOfDataThatStartsLow", 1024, 1024, false},
+                                         NameCase{"AnIdBelowDataThatStartsLow", 100, 1024, true}),
+                         [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(IntegerNames, EveryIdLiesBelowTheProcessData)
 {
