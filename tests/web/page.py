@@ -12,6 +12,7 @@ console. Prints "N passed, N failed" last.
     page.py <build/web> <ruvelin-record>
 """
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -33,6 +34,17 @@ def check(condition, what):
         failed += 1
         print("FAIL " + what)
     return condition
+
+
+@contextlib.contextmanager
+def opened(problems, width=800, height=600, scale=1.0):
+    """A browser whose console errors and exceptions join `problems`."""
+    browser = Browser(width, height, scale)
+    try:
+        yield browser
+    finally:
+        problems.extend(browser.problems())
+        browser.close()
 
 
 def recorded_frame(recorder, width, height, stars, seed, ticks, zoom, work):
@@ -74,7 +86,7 @@ def lit_box(width, height, pixels):
     return (left, top, right + 1, bottom + 1) if right >= 0 else None
 
 
-def exact_frames(server, recorder, work, scale):
+def exact_frames(server, recorder, work, scale, problems):
     """At a device pixel ratio of 2 the canvas has twice the CSS size in
     device pixels and the field a zoom of 2, as the recorder's --zoom 2."""
     configurations = [
@@ -85,8 +97,7 @@ def exact_frames(server, recorder, work, scale):
     ]
     if scale == 2:
         configurations = [dict(seed=9, count=40, width=640, height=400, ticks=50, zoom=2)]
-    browser = Browser(800, 600, scale)
-    try:
+    with opened(problems, scale=scale) as browser:
         for c in configurations:
             name = "seed=%d&count=%d&size=%dx%d&ticks=%d" % (c["seed"], c["count"], c["width"] // scale,
                                                              c["height"] // scale, c["ticks"])
@@ -106,15 +117,10 @@ def exact_frames(server, recorder, work, scale):
             check((width, height) == (c["width"], c["height"]) and shown == expected,
                   "%s: the canvas (%dx%d) equals the recorder's frame (%d pixels differ)"
                   % (name, width, height, differing(shown, expected) if len(shown) == len(expected) else -1))
-    finally:
-        problems = browser.problems()
-        browser.close()
-    return problems
 
 
-def moving_and_fallbacks(server):
-    browser = Browser(800, 600)
-    try:
+def moving_and_fallbacks(server, problems):
+    with opened(problems) as browser:
         browser.navigate(server.origin + "/?seed=5&count=30&size=320x240")
         check(browser.wait_for("window.ruvelin && window.ruvelin.ticks >= 2", 30), "the field ticks by itself")
         ticks = browser.evaluate("window.ruvelin.ticks")
@@ -131,15 +137,10 @@ def moving_and_fallbacks(server):
                                  " return [c.width, c.height, window.innerWidth, window.innerHeight]; })()")
         check(sizes[0] == sizes[2] and sizes[1] == sizes[3], "bad parameters: the canvas fills the window %s" % sizes)
         check(browser.evaluate("window.ruvelin.count") == 10, "bad parameters: the count is the unstored one")
-    finally:
-        problems = browser.problems()
-        browser.close()
-    return problems
 
 
-def settings(server):
-    browser = Browser(800, 600)
-    try:
+def settings(server, problems):
+    with opened(problems) as browser:
         browser.navigate(server.origin + "/?size=640x400&seed=1")
         check(browser.wait_for("window.ruvelin && window.ruvelin.ticks >= 1", 30), "settings: the page runs")
         before = browser.evaluate("window.ruvelin.count")
@@ -153,7 +154,7 @@ def settings(server):
             if box:
                 break
         if not check(box is not None, "settings: the dialog is drawn on the canvas %s" % (box,)):
-            return browser.problems()
+            return
         left, top, right, bottom = box
         # The template is 107 x 99 dialog units: the scroll bar's right arrow
         # ends at x 86 on the row from y 44 to 52, the OK button is at
@@ -177,15 +178,10 @@ def settings(server):
         browser.navigate(server.origin + "/?size=640x400&count=5")
         check(browser.wait_for("window.ruvelin && window.ruvelin.ticks >= 1 && window.ruvelin.count == 5", 30),
               "settings: the URL's count holds over the stored one")
-    finally:
-        problems = browser.problems()
-        browser.close()
-    return problems
 
 
-def full_screen(server):
-    browser = Browser(800, 600)
-    try:
+def full_screen(server, problems):
+    with opened(problems) as browser:
         browser.navigate(server.origin + "/?seed=2")
         check(browser.wait_for("window.ruvelin && window.ruvelin.ticks >= 1", 30), "full screen: the page runs")
         inputs = {
@@ -204,10 +200,6 @@ def full_screen(server):
             give()
             check(browser.wait_for("window.ruvelin.mode == 'page' && document.fullscreenElement === null", 10),
                   "full screen: %s ends it, the page comes back" % name)
-    finally:
-        problems = browser.problems()
-        browser.close()
-    return problems
 
 
 def main():
@@ -227,13 +219,13 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             problems = []
             if os.access(recorder, os.X_OK):
-                problems += exact_frames(server, recorder, work, 1)
-                problems += exact_frames(server, recorder, work, 2)
+                exact_frames(server, recorder, work, 1, problems)
+                exact_frames(server, recorder, work, 2, problems)
             else:
                 print("SKIP: no recorder at %s (cmake --build --preset native): frames not compared" % recorder)
-            problems += moving_and_fallbacks(server)
-            problems += settings(server)
-            problems += full_screen(server)
+            moving_and_fallbacks(server, problems)
+            settings(server, problems)
+            full_screen(server, problems)
         check(not problems, "nothing on the console: %s" % problems)
         bad = [r for r in server.requests if r[1] >= 400 or r[1] == 0]
         check(server.requests and not bad, "every request of the page succeeds, the icon's too: %s" % bad)
