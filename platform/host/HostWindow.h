@@ -62,9 +62,9 @@ const std::vector<HostWindow*>& HostWindows();
 HostWindow* Register(HostWindow* window);
 
 // The host window behind an SDL window id, null when it is not one of ours;
-// `origin` (when given) receives where that SDL window's pixels lie in the
-// host window's.
-HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin = nullptr);
+// `origin` and `part` (when given) receive where that SDL window's pixels lie
+// in the host window's and which of its outputs it is.
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin = nullptr, int* part = nullptr);
 
 // The text WindowFailure returns.
 std::string& WindowFailureText();

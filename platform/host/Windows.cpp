@@ -7,6 +7,7 @@
 #include "platform/host/wayland/Wayland.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,16 +74,23 @@ std::vector<int> DisplaysUnder(const RECT& rect)
     return displays;
 }
 
-HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin, int* part)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(windowId);
     auto* window = sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
-    if (window && origin) {
+    if (origin)
         *origin = SDL_Point{0, 0};
-        for (const Output& output : window->outputs) {
-            if (output.sdl == sdl)
-                *origin = SDL_Point{output.area.x, output.area.y};
-        }
+    if (part)
+        *part = 0;
+    if (!window)
+        return nullptr;
+    for (std::size_t i = 0; i < window->outputs.size(); ++i) {
+        if (window->outputs[i].sdl != sdl)
+            continue;
+        if (origin)
+            *origin = SDL_Point{window->outputs[i].area.x, window->outputs[i].area.y};
+        if (part)
+            *part = static_cast<int>(i);
     }
     return window;
 }
@@ -205,28 +213,6 @@ POINT HostWindowPosition(HostWindow* window)
         y -= window->outputs.front().area.y;
     }
     return POINT{x, y};
-}
-
-void PressCloseBox(HostWindow* window)
-{
-    if (!window)
-        return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_CLOSE;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    SDL_PushEvent(&event);
-}
-
-void SendHostFocus(HostWindow* window, bool gained)
-{
-    if (!window)
-        return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    SDL_PushEvent(&event);
 }
 
 } // namespace platform::host

@@ -31,8 +31,5 @@ void ApplySdlCursor();
 
 // Reports one SDL event to `sink` (Events.cpp).
 void TranslateEvent(const SDL_Event& event, EventSink& sink);
-// Whether the SDL window the focus reports gave the keyboard last still
-// exists and no loss followed.
-bool SdlHoldsFocus();
 
 } // namespace platform::host

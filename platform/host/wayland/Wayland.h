@@ -49,7 +49,6 @@ int PrepareWaylandWait(pollfd* fds, int room);
 void FinishWaylandWait(const pollfd* fds, int count);
 // Reports their input, focus and close requests to `sink`.
 void PumpWaylandToplevels(EventSink& sink);
-bool WaylandToplevelHoldsFocus();
 
 // A full-screen host window of toplevels of our own covering `rect`, one for
 // each display it covers (FullScreen.cpp); null when they cannot be had.
