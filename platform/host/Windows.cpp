@@ -4,7 +4,6 @@
 // backend whose windows make it up.
 
 #include "platform/host/Backend.h"
-#include "platform/host/wayland/Wayland.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,17 +46,23 @@ HostWindow* Register(HostWindow* window)
     return window;
 }
 
-void FreeOutput(Output& output)
+void FreeOutputs(HostWindow& window)
 {
-    DestroyWaylandToplevel(output.toplevel);
-    DetachWaylandBuffers(output.wayland);
-    if (output.texture)
-        SDL_DestroyTexture(output.texture);
-    if (output.renderer)
-        SDL_DestroyRenderer(output.renderer);
-    if (output.sdl)
-        SDL_DestroyWindow(output.sdl);
-    output = Output{};
+    if (window.presenter)
+        window.presenter->Release(window);
+    for (Output& output : window.outputs) {
+        if (output.sdl)
+            SDL_DestroyWindow(output.sdl);
+    }
+    window.outputs.clear();
+}
+
+void FreeHostWindow(HostWindow* window)
+{
+    FreeOutputs(*window);
+    if (window->buffer)
+        SDL_FreeSurface(window->buffer);
+    delete window;
 }
 
 // The displays a rectangle covers part of, in SDL's order.
@@ -113,47 +118,31 @@ void DestroyHostWindow(HostWindow* window)
         TheBackend().windowDestroyed(window);
     auto& all = AllHostWindows();
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
-    for (Output& output : window->outputs)
-        FreeOutput(output);
-    if (window->buffer)
-        SDL_FreeSurface(window->buffer);
-    delete window;
+    FreeHostWindow(window);
 }
 
 void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
+    if (!window->presenter)
+        return;
     const Backend& backend = TheBackend();
     if (!show && backend.windowShown)
         backend.windowShown(window, false);
-    if (OwnToplevels(window)) {
-        for (Output& output : window->outputs)
-            MapWaylandToplevel(output.toplevel, show);
-        if (show)
-            ShowSurface(window);
-        return;
-    }
-    for (Output& output : window->outputs) {
-        if (show)
-            SDL_ShowWindow(output.sdl);
-        else
-            SDL_HideWindow(output.sdl);
-    }
+    window->presenter->Show(*window, show);
     if (show && backend.windowShown)
         backend.windowShown(window, true);
-    if (show && window->buffer)
-        ShowSurface(window);
+    if (show)
+        window->presenter->Shown(*window);
 }
 
 void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resize)
 {
     if (!window || window->foreign || (!move && !resize))
         return;
-    if (OwnToplevels(window)) {
-        PlaceOwnToplevels(window, rect, move, resize);
+    if (window->presenter && window->presenter->Place(*window, rect, move, resize))
         return;
-    }
     if (!window->sdl || window->spanning)
         return;
     if (move)
@@ -171,9 +160,9 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
     for (Output& output : window->outputs) {
         if (output.sdl)
             SDL_SetWindowTitle(output.sdl, title ? title : "");
-        else
-            ShowWaylandToplevelTitle(output.toplevel);
     }
+    if (window->presenter)
+        window->presenter->Retitle(*window);
     if (TheBackend().titleChanged)
         TheBackend().titleChanged(window, title);
 }

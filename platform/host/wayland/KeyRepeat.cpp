@@ -14,7 +14,10 @@
 namespace platform::host {
 namespace {
 
-timespec Nanoseconds(long long ns) { return timespec{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)}; }
+timespec Nanoseconds(long long ns)
+{
+    return timespec{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+}
 
 } // namespace
 

@@ -11,12 +11,13 @@
 namespace platform::host {
 namespace {
 
-// Which of its host window's outputs a toplevel is.
+// Which of its host window's outputs a toplevel is: the one showing the
+// pixels from its origin.
 int PartOf(const WaylandToplevel* toplevel)
 {
     const auto& outputs = toplevel->host->outputs;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (outputs[i].toplevel == toplevel)
+        if (outputs[i].area.x == toplevel->origin.x && outputs[i].area.y == toplevel->origin.y)
             return static_cast<int>(i);
     }
     return 0;

@@ -59,18 +59,16 @@ TEST_P(KeyRepeatTest, TheLastRepeatingKeyDownRepeats)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyRepeatTest,
-    testing::Values(RepeatCase{"NoKey", {}, false, 0}, RepeatCase{"AKeyHeld", {{Step::Press, 30}}, true, 30},
-                    RepeatCase{"AKeyThatDoesNotRepeat", {{Step::PressStill, 42}}, false, 0},
-                    RepeatCase{"ReleasedKey", {{Step::Press, 30}, {Step::Release, 30}}, false, 0},
-                    RepeatCase{"AnotherKeyReleased", {{Step::Press, 30}, {Step::Release, 31}}, true, 30},
-                    RepeatCase{"ANewKeyTakesOver", {{Step::Press, 30}, {Step::Press, 31}}, true, 31},
-                    RepeatCase{"TheOldKeyReleasedAfterANew",
-                               {{Step::Press, 30}, {Step::Press, 31}, {Step::Release, 30}},
-                               true,
-                               31},
-                    RepeatCase{"AShiftDownKeepsTheRepeat", {{Step::Press, 30}, {Step::PressStill, 42}}, true, 30},
-                    RepeatCase{"ANewRateStopsIt", {{Step::Press, 30}, {Step::Rate, 40}}, false, 0},
-                    RepeatCase{"RateNoneRepeatsNothing", {{Step::Rate, 0}, {Step::Press, 30}}, false, 0}),
+    testing::Values(
+        RepeatCase{"NoKey", {}, false, 0}, RepeatCase{"AKeyHeld", {{Step::Press, 30}}, true, 30},
+        RepeatCase{"AKeyThatDoesNotRepeat", {{Step::PressStill, 42}}, false, 0},
+        RepeatCase{"ReleasedKey", {{Step::Press, 30}, {Step::Release, 30}}, false, 0},
+        RepeatCase{"AnotherKeyReleased", {{Step::Press, 30}, {Step::Release, 31}}, true, 30},
+        RepeatCase{"ANewKeyTakesOver", {{Step::Press, 30}, {Step::Press, 31}}, true, 31},
+        RepeatCase{"TheOldKeyReleasedAfterANew", {{Step::Press, 30}, {Step::Press, 31}, {Step::Release, 30}}, true, 31},
+        RepeatCase{"AShiftDownKeepsTheRepeat", {{Step::Press, 30}, {Step::PressStill, 42}}, true, 30},
+        RepeatCase{"ANewRateStopsIt", {{Step::Press, 30}, {Step::Rate, 40}}, false, 0},
+        RepeatCase{"RateNoneRepeatsNothing", {{Step::Rate, 0}, {Step::Press, 30}}, false, 0}),
     [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
 // The timerfd becomes readable when the first repeat is due, and each take
