@@ -158,8 +158,14 @@ InputState ShellInputState()
 
 void TakeKeyRepeats()
 {
+    // Without the focus no key repeats, and the timer must not keep waking
+    // the wait.
+    if (!shell->keyboardFocus) {
+        shell->repeat.Stop();
+        return;
+    }
     const unsigned repeats = shell->repeat.Take();
-    if (repeats == 0 || !shell->keyboardFocus)
+    if (repeats == 0)
         return;
     // Windows counts the repeats one message stands for in 16 bits.
     Report report;

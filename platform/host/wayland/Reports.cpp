@@ -52,8 +52,10 @@ void ForgetReports(WaylandToplevel* toplevel)
                   reports.end());
     if (shell->pointerOver == toplevel)
         shell->pointerOver = nullptr;
-    if (shell->keyboardFocus == toplevel)
+    if (shell->keyboardFocus == toplevel) {
         shell->keyboardFocus = nullptr;
+        shell->repeat.Stop();
+    }
 }
 
 int PrepareWaylandWait(pollfd* fds, int room)
