@@ -111,7 +111,7 @@ RECT SurfaceRectOf(HWND window);
 // messages, activation and sizes (HostEventSink.cpp).
 host::EventSink& HostEventSink();
 // The mouse buttons and modifier keys of the host's last input report: what
-// GetKeyState and the MK_xxx flags know of them.
+// TranslateMessage and the dialogs know of the modifiers.
 const host::InputState& ReportedInput();
 // Forgets that a host window, about to go, holds the keyboard focus.
 void ForgetHostFocus(const host::HostWindow* hostWindow);
