@@ -54,19 +54,38 @@ struct PresentCase {
 constexpr SDL_Rect Left{0, 0, 100, 50};
 constexpr SDL_Rect Right{0, 0, 100, 50};
 
+// A window spanning the two displays, its outputs `stale` or not.
+struct SpanningWindow {
+    explicit SpanningWindow(bool stale)
+    {
+        window.spanning = true;
+        window.outputs.push_back(Output{nullptr, SDL_Rect{0, 0, 100, 50}, stale, {}});
+        window.outputs.push_back(Output{nullptr, SDL_Rect{100, 0, 100, 50}, stale, {}});
+        window.buffer = MakeBuffer(200, 50, OwnPixelFormat);
+        auto owned = std::make_unique<RecordingPresenter>();
+        presenter = owned.get();
+        window.presenter = std::move(owned);
+    }
+    ~SpanningWindow()
+    {
+        if (window.buffer)
+            SDL_FreeSurface(window.buffer);
+    }
+    SpanningWindow(const SpanningWindow&) = delete;
+    SpanningWindow& operator=(const SpanningWindow&) = delete;
+
+    HostWindow window;
+    RecordingPresenter* presenter = nullptr;
+};
+
 class MemoryPresenterTest : public testing::TestWithParam<PresentCase> { };
 
 TEST_P(MemoryPresenterTest, SendsEachOutputItsPart)
 {
-    HostWindow window;
-    window.spanning = true;
-    window.outputs.push_back(Output{nullptr, SDL_Rect{0, 0, 100, 50}, true, {}});
-    window.outputs.push_back(Output{nullptr, SDL_Rect{100, 0, 100, 50}, true, {}});
-    window.buffer = MakeBuffer(200, 50, OwnPixelFormat);
+    SpanningWindow spanning(true);
+    HostWindow& window = spanning.window;
     ASSERT_NE(window.buffer, nullptr);
-    auto owned = std::make_unique<RecordingPresenter>();
-    RecordingPresenter& presenter = *owned;
-    window.presenter = std::move(owned);
+    RecordingPresenter& presenter = *spanning.presenter;
 
     int step = 0;
     for (const Update& update : GetParam().updates) {
@@ -98,8 +117,6 @@ TEST_P(MemoryPresenterTest, SendsEachOutputItsPart)
             EXPECT_EQ(sent.whole, whole) << "output " << output;
         }
     }
-    SDL_FreeSurface(window.buffer);
-    window.buffer = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,15 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MemoryPresenter, ShowingAgainSendsEverythingInOneUpdate)
 {
-    HostWindow window;
-    window.spanning = true;
-    window.outputs.push_back(Output{nullptr, SDL_Rect{0, 0, 100, 50}, false, {}});
-    window.outputs.push_back(Output{nullptr, SDL_Rect{100, 0, 100, 50}, false, {}});
-    window.buffer = MakeBuffer(200, 50, OwnPixelFormat);
+    SpanningWindow spanning(false);
+    HostWindow& window = spanning.window;
     ASSERT_NE(window.buffer, nullptr);
-    auto owned = std::make_unique<RecordingPresenter>();
-    RecordingPresenter& presenter = *owned;
-    window.presenter = std::move(owned);
+    RecordingPresenter& presenter = *spanning.presenter;
     ShowSurface(&window);
     for (const auto& sent : presenter.sent) {
         ASSERT_EQ(sent.size(), 1U);
@@ -139,8 +151,6 @@ TEST(MemoryPresenter, ShowingAgainSendsEverythingInOneUpdate)
     }
     EXPECT_EQ(UpdatesOf(&window).updates, 1UL);
     EXPECT_EQ(UpdatesOf(&window).rectangles, 1UL);
-    SDL_FreeSurface(window.buffer);
-    window.buffer = nullptr;
 }
 
 } // namespace
