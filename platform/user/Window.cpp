@@ -71,6 +71,7 @@ void FinishDestruction(Window* window)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     }
     if (window->hostWindow) {
+        ForgetHostFocus(window->hostWindow);
         host::DestroyHostWindow(window->hostWindow);
         window->hostWindow = nullptr;
     }

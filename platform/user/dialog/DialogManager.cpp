@@ -236,7 +236,7 @@ bool HandleDialogKey(HWND dialog, MSG& message)
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
             return true;
         case VK_TAB: {
-            const bool backward = host::KeyboardModifiers().shift;
+            const bool backward = ReportedInput().modifiers.shift;
             if (HWND next = NextTabStop(dialog, focusInDialog ? focus : nullptr, backward))
                 SetFocus(next);
             return true;
