@@ -20,8 +20,8 @@ std::deque<std::function<void(EventSink&)>>& Queue()
     return queue;
 }
 
-Modifiers modifiers;
-WPARAM buttons = 0;
+// The modifiers and buttons as the last report left them.
+InputState input;
 POINT cursor{};
 bool canvasChanged = false;
 bool terminationRequested = false;
@@ -51,9 +51,9 @@ HostWindow* TopWindow()
 
 void TakeModifiers(bool shift, bool control, bool alt)
 {
-    modifiers.shift = shift;
-    modifiers.control = control;
-    modifiers.alt = alt;
+    input.modifiers.shift = shift;
+    input.modifiers.control = control;
+    input.modifiers.alt = alt;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*)
@@ -64,9 +64,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*)
     key.virtualKey = event->keyCode > 0 && event->keyCode < 0xFF ? event->keyCode : 0xFF;
     key.down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     key.repeat = event->repeat;
-    key.alt = event->altKey;
-    if (key.virtualKey == 0x14)
-        modifiers.capsLock = !modifiers.capsLock;
+    if (key.virtualKey == 0x14 && key.down)
+        input.modifiers.capsLock = !input.modifiers.capsLock;
+    key.state = input;
     QueueEvent([key](EventSink& sink) {
         if (HostWindow* window = TopWindow())
             sink.KeyChanged(window, key);
@@ -89,15 +89,17 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*)
                  : event->button == 2 ? PointerButton::Right
                                       : PointerButton::Other;
         down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-        const WPARAM flag = button == PointerButton::Left     ? MK_LBUTTON
-                            : button == PointerButton::Right  ? MK_RBUTTON
-                            : button == PointerButton::Middle ? MK_MBUTTON
-                                                              : 0;
-        buttons = down ? (buttons | flag) : (buttons & ~flag);
+        if (button == PointerButton::Left)
+            input.left = down;
+        else if (button == PointerButton::Right)
+            input.right = down;
+        else if (button == PointerButton::Middle)
+            input.middle = down;
     }
-    QueueEvent([point, button, down](EventSink& sink) {
+    QueueEvent([point, button, down, state = input](EventSink& sink) {
         if (HostWindow* window = WindowAt(point))
-            sink.PointerChanged(window, button, down, POINT{point.x - window->rect.left, point.y - window->rect.top});
+            sink.PointerChanged(window, button, down, POINT{point.x - window->rect.left, point.y - window->rect.top},
+                                state);
     });
     return button == PointerButton::Right;
 }
@@ -106,9 +108,9 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*)
 {
     const int notches = event->deltaY < 0 ? 1 : event->deltaY > 0 ? -1 : 0;
     if (notches)
-        QueueEvent([notches](EventSink& sink) {
+        QueueEvent([notches, state = input](EventSink& sink) {
             if (HostWindow* window = TopWindow())
-                sink.WheelTurned(window, notches);
+                sink.WheelTurned(window, notches, state);
         });
     return 0;
 }
@@ -125,9 +127,9 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*)
     QueueEvent([](EventSink& sink) {
         if (HostWindow* window = TopWindow()) {
             if (focused)
-                sink.FocusGained(window);
+                sink.FocusGained(window, 0);
             else
-                sink.FocusLost(window);
+                sink.FocusLost(window, 0);
         }
     });
     return 0;
@@ -193,12 +195,6 @@ void WaitForEvents(int milliseconds, EventSink& sink)
     }
     PumpEvents(sink);
 }
-
-bool HoldsKeyboardFocus() { return focused && TopWindow() != nullptr; }
-
-Modifiers KeyboardModifiers() { return modifiers; }
-
-WPARAM MouseKeyFlags() { return buttons | (modifiers.shift ? MK_SHIFT : 0) | (modifiers.control ? MK_CONTROL : 0); }
 
 POINT CursorPosition() { return cursor; }
 

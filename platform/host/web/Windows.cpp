@@ -69,7 +69,7 @@ void ShowHostWindow(HostWindow* window, bool show)
         ShowSurface(window);
         QueueEvent([window](EventSink& sink) {
             if (std::find(HostWindows().begin(), HostWindows().end(), window) != HostWindows().end())
-                sink.FocusGained(window);
+                sink.FocusGained(window, 0);
         });
     }
 }
@@ -104,21 +104,6 @@ void RaiseHostWindow(HostWindow* window, bool)
 POINT HostWindowPosition(HostWindow* window) { return window ? POINT{window->rect.left, window->rect.top} : POINT{}; }
 
 void TagWindowClass(HostWindow*, const char*) { }
-
-void PressCloseBox(HostWindow* window)
-{
-    QueueEvent([window](EventSink& sink) { sink.CloseRequested(window); });
-}
-
-void SendHostFocus(HostWindow* window, bool gained)
-{
-    QueueEvent([window, gained](EventSink& sink) {
-        if (gained)
-            sink.FocusGained(window);
-        else
-            sink.FocusLost(window);
-    });
-}
 
 void FollowCanvas(EventSink& sink)
 {
