@@ -129,6 +129,21 @@ def moving_and_fallbacks(server, problems):
         _, _, after = browser.canvas_rgb()
         check(lit(before) > 0 and differing(before, after) > 0, "the stars move")
 
+        # The canvas fills the window and follows it; the field goes on at the new size.
+        browser.navigate(server.origin + "/?seed=5&count=40")
+        browser.wait_for("window.ruvelin && window.ruvelin.mode == 'page' && window.ruvelin.ticks >= 1", 30)
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, width=500, height=300, deviceScaleFactor=1,
+                     mobile=False)
+        ticks = browser.evaluate("window.ruvelin.ticks")
+        followed = browser.wait_for("(() => { const c = document.querySelector('canvas');"
+                                    " return c.width == 500 && c.height == 300 && window.ruvelin.ticks > %d; })()"
+                                    % (ticks + 10), 30)
+        width, height, pixels = browser.canvas_rgb()
+        right = sum(1 for y in range(height) for x in range(width // 2, width)
+                    if pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0")
+        check(followed and right > 0, "the canvas follows the window to 500x300 and the field ticks on there"
+              " (%d lit pixels in its right half)" % right)
+
         # Every value out of range or not a number: as without them.
         browser.navigate(server.origin + "/?count=0&seed=x7&size=0x5&ticks=-1&zoom=99&size")
         check(browser.wait_for("window.ruvelin && window.ruvelin.mode == 'page' && window.ruvelin.ticks >= 3", 30),
