@@ -93,6 +93,21 @@ void InstallLenientX11Errors()
     XSetIOErrorHandler(LostConnection);
 }
 
+void ChooseX11Screen()
+{
+    // DISPLAY is [host]:number[.screen]; the screen, when given, follows the
+    // last colon's dot.
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        return;
+    const char* colon = std::strrchr(display, ':');
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    if (!dot || dot[1] < '0' || dot[1] > '9')
+        return;
+    if (std::strtol(dot + 1, nullptr, 10) != 0)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Window)
 {
     if (!X11Running() || !window)
