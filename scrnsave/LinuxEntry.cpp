@@ -124,6 +124,15 @@ int ProgramMain(int argc, char** argv)
         break;
     }
     if (preview) {
+        // These windows are X11's: on another display server no id names one.
+        std::string reason;
+        if (platform::X11DisplayMissing(reason)) {
+            const char* display = Environment("DISPLAY");
+            Say(Printable(named) + ": no X11 display: " +
+                (display ? "cannot open DISPLAY=" + Printable(display) + (reason.empty() ? "" : ": " + reason)
+                         : std::string("DISPLAY is not set")));
+            return BadCommandLine;
+        }
         if (!previewWindow || !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*previewWindow)))) {
             Say(Printable(named) + (previewWindow ? ": not a window" : ": not a window id"));
             return BadCommandLine;

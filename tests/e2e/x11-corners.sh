@@ -156,4 +156,51 @@ elif start_server Xvfb -screen 0 1024x768x24 -nolisten tcp; then
   fi
 fi
 
+# ---- modes that draw into an X11 window, with X11 gone and Wayland there ---------------
+
+# --root, --window-id and /p name X11 windows: with DISPLAY's server gone (or
+# DISPLAY unset) and a Wayland compositor beside it, the one line says that
+# the X11 display is missing, naming it.
+if ! command -v weston >/dev/null; then
+  skip "no X11 beside Wayland" "no weston"
+elif start_server Xvfb -screen 0 640x480x24 -nolisten tcp && weston_display=$server &&
+  start_server Xvfb -screen 0 320x240x24 -nolisten tcp; then
+  gone=$server
+  kill "$server_pid"
+  wait "$server_pid" 2>/dev/null
+  runtime=$work/runtime
+  mkdir -m 700 -p "$runtime"
+  socket=ruvelin-corners-$$
+  DISPLAY=$weston_display XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --width=640 \
+    --height=480 --socket=$socket --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  started+=("$weston_pid")
+  for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.1; done
+  for case in "--root" "--window-id 0x400001" "/p 4194305" "unset --window-id 0x400001"; do
+    read -ra words <<<"$case"
+    if [ "${words[0]}" = unset ]; then
+      launch_env=(-u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket)
+      words=("${words[@]:1}")
+      want="DISPLAY is not set"
+    else
+      launch_env=(DISPLAY="$gone" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket)
+      want="DISPLAY=$gone"
+    fi
+    : >"$work/program.log"
+    launch "${words[@]}"
+    launch_env=()
+    wait_exit "$pid" 20
+    said=$(grep '^ruvelin: ' "$work/program.log")
+    check "no X11 beside Wayland: $case ends with 255" "$status" 255
+    if [ "$(grep -c '^ruvelin: ' "$work/program.log")" = 1 ] && [[ $said == *"$want"* ]] &&
+      [[ $said != *"not a window"* ]]; then
+      pass "no X11 beside Wayland: $case says the X11 display is missing"
+    else
+      fail "no X11 beside Wayland: $case says the X11 display is missing" "it said: $(cat "$work/program.log")"
+    fi
+  done
+  kill "$weston_pid"
+  wait "$weston_pid" 2>/dev/null
+fi
+
 e2e_summary

@@ -121,6 +121,17 @@ bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Windo
     return true;
 }
 
+bool X11DisplayMissing(std::string& reason)
+{
+    reason.clear();
+    if (!VideoReady() || HostsForeignWindows() || VideoIsHeadless())
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return true;
+    return !X11ServerAnswers(reason);
+}
+
 bool X11ServerAnswers(std::string& reason)
 {
     reason.clear();
