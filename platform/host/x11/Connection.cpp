@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -93,18 +94,25 @@ void InstallLenientX11Errors()
     XSetIOErrorHandler(LostConnection);
 }
 
+int ScreenNamedBy(const char* display)
+{
+    // [host]:number[.screen]; the screen follows the last colon's dot.
+    const char* colon = display ? std::strrchr(display, ':') : nullptr;
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    if (!dot || dot[1] == '\0')
+        return 0;
+    int screen = 0;
+    for (const char* digit = dot + 1; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9' || screen > (INT_MAX - 9) / 10)
+            return 0;
+        screen = screen * 10 + (*digit - '0');
+    }
+    return screen;
+}
+
 void ChooseX11Screen()
 {
-    // DISPLAY is [host]:number[.screen]; the screen, when given, follows the
-    // last colon's dot.
-    const char* display = std::getenv("DISPLAY");
-    if (!display)
-        return;
-    const char* colon = std::strrchr(display, ':');
-    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
-    if (!dot || dot[1] < '0' || dot[1] > '9')
-        return;
-    if (std::strtol(dot + 1, nullptr, 10) != 0)
+    if (ScreenNamedBy(std::getenv("DISPLAY")) != 0)
         SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 }
 

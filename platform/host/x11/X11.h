@@ -36,6 +36,10 @@ bool X11ServerAnswers(std::string& reason);
 // first screen. Without RandR it knows the default screen only.
 void ChooseX11Screen();
 
+// The screen a display name names ("host:0.1" is 1); 0 without one, and for a
+// screen part that is not a number.
+int ScreenNamedBy(const char* display);
+
 // Whether a window manager runs on the X11 display: one that announces
 // itself through _NET_SUPPORTING_WM_CHECK on the root, naming a window whose
 // own _NET_SUPPORTING_WM_CHECK names itself (a window manager killed leaves
