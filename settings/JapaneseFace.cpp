@@ -100,8 +100,7 @@ void FitTexts(HWND dialog, HDC dc)
         if (!measured || size.cx <= width || place.right >= room.right)
             continue;
         const LONG wider = size.cx < room.right - place.left ? size.cx : room.right - place.left;
-        SetWindowPos(child, nullptr, 0, 0, wider, place.bottom - place.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(child, nullptr, 0, 0, wider, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

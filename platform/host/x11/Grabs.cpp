@@ -83,8 +83,8 @@ void ReleaseX11Input(HostWindow* window)
     // would become None, and keys would reach nobody. Our own connection, so
     // that a window that went meanwhile costs only an error caught here; then
     // the pointer's window has it, as when a focused window goes.
-    const auto saved = std::find_if(savedFocus.begin(), savedFocus.end(),
-                                    [&](const SavedFocus& one) { return one.window == window; });
+    const auto saved =
+        std::find_if(savedFocus.begin(), savedFocus.end(), [&](const SavedFocus& one) { return one.window == window; });
     if (saved == savedFocus.end())
         return;
     const SavedFocus focus = *saved;

@@ -54,8 +54,8 @@ std::vector<unsigned long> WindowItems(Display* display, ::Window window, Atom p
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, most, False, type, &actual, &format,
-                           &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, most, False, type, &actual, &format, &count, &remaining,
+                           &data) == Success &&
         data) {
         // Xlib hands 32-bit items over as longs.
         if (format == 32) {
@@ -101,7 +101,8 @@ bool EwmhFullScreenOffered()
         const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
         if (supported == None || fullScreen == None)
             return true;
-        const std::vector<unsigned long> atoms = WindowItems(display, DefaultRootWindow(display), supported, XA_ATOM, 4096);
+        const std::vector<unsigned long> atoms =
+            WindowItems(display, DefaultRootWindow(display), supported, XA_ATOM, 4096);
         offered = std::find(atoms.begin(), atoms.end(), fullScreen) != atoms.end();
         return true;
     });

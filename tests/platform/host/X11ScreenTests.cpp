@@ -25,7 +25,7 @@ TEST(X11ScreenTest, ReadsTheScreenAfterTheLastColon)
         {":12.3", 3},
         {"localhost:10.2", 2},
         {"unix:0.1", 1},
-        {"host.example.org:0", 0},   // a dot in the host name is not a screen
+        {"host.example.org:0", 0}, // a dot in the host name is not a screen
         {"host.example.org:0.2", 2},
         {"[::1]:0.1", 1},
         {":0.", 0},
