@@ -17,9 +17,6 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
-
 source "$(dirname "$0")/xdesktop.bash"
 
 # ---- two Xinerama heads that SDL sees as one display -------------------------------

@@ -17,9 +17,6 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
-
 source "$(dirname "$0")/xdesktop.bash"
 
 # The window with the keyboard focus on $DISPLAY, in decimal: 1 is PointerRoot,

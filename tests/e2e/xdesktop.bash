@@ -6,6 +6,11 @@
 # common.bash:
 #
 #   source "$(dirname "$0")/xdesktop.bash"
+#
+# The program's profile goes to a folder of the script's own.
+
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
 
 # X servers of the script's own, ended with SIGTERM so that they remove their
 # locks.
