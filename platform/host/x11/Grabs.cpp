@@ -80,9 +80,9 @@ void ReleaseX11Input(HostWindow* window)
     XUngrabKeyboard(display, CurrentTime);
     XFlush(display);
     // The focus goes back where it was: left on a window about to go, it
-    // would become None, and keys would reach nobody. Our own connection, so
-    // that a window that went meanwhile costs only an error caught here; then
-    // the pointer's window has it, as when a focused window goes.
+    // would become None, and keys would reach nobody. On our own connection,
+    // so that a window that went meanwhile costs only an error caught here;
+    // then PointerRoot, which gives the keys to the window under the pointer.
     const auto saved =
         std::find_if(savedFocus.begin(), savedFocus.end(), [&](const SavedFocus& one) { return one.window == window; });
     if (saved == savedFocus.end())
