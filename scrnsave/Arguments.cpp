@@ -148,12 +148,13 @@ std::optional<std::uint32_t> ReadMinutes(const char* text)
     // Whole minutes, then up to 12 digits of the fraction (further digits
     // are below a microsecond and left out), in units of 10^-12 minutes.
     unsigned long long whole = 0, fraction = 0, scale = 1000000000000ull;
-    bool digits = false, point = false;
+    bool digits = false, point = false, nonzero = false;
     for (const char c : word) {
         if (c == '.' && !point) {
             point = true;
         } else if (c >= '0' && c <= '9') {
             digits = true;
+            nonzero = nonzero || c != '0';
             if (!point) {
                 whole = whole * 10 + static_cast<unsigned>(c - '0');
                 if (whole > MaxIdleMinutes)
@@ -166,7 +167,7 @@ std::optional<std::uint32_t> ReadMinutes(const char* text)
             return std::nullopt;
         }
     }
-    if (!digits || (whole == 0 && fraction == 0))
+    if (!digits || !nonzero)
         return std::nullopt;
     // 60000 ms a minute; the fraction, 10^-12 minutes, is 6e-8 ms a unit.
     const unsigned long long ms = whole * 60000ull + (fraction * 6ull + 50000000ull) / 100000000ull;
