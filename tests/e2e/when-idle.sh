@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
+# End-to-end test of the idle watcher on X11 (Xvfb, the X server's IDLETIME
+# counter): `ruvelin --when-idle 0.05` starts the saver full screen 3 s after
+# the last input, the saver goes on a mouse move while the watcher stays, it
+# comes back after the next 3 s, and not while `xset s reset` (as video
+# players call it) runs every second; SIGTERM ends the watcher and its saver
+# with 0; a second watcher for the display and a session without any idle
+# source end with 255 and one line.
+#
+#   tests/e2e/when-idle.sh <native|win32|win64> <path-to-program>
+#
+# Native only: the watcher is Linux's. Prints "N passed, N failed" last.
+set -uo pipefail
+case ${1:-} in
+  win32 | win64) echo "SKIP the idle watcher: --when-idle is the Linux program's"; exit 77 ;;
+esac
+source "$(dirname "$0")/common.bash" "$@"
+
+for tool in xdotool xset; do
+  if ! command -v $tool >/dev/null; then
+    fail "$tool" "not installed (scripts/deps.sh installs it)"
+    e2e_summary
+    exit
+  fi
+done
+
+idle_ms=3000
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+# X11 alone: no compositor or session bus of the machine's is asked.
+launch_env=(-u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime"
+  XDG_CONFIG_HOME="$work/config")
+
+# Milliseconds since boot, the clock of /proc/PID/stat's start times.
+uptime_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
+ticks=$(getconf CLK_TCK)
+started_ms() { awk -v t="$ticks" '{ sub(/.*\) /, ""); printf "%d\n", $20 * 1000 / t }' "/proc/$1/stat" 2>/dev/null; }
+# A mouse move of two steps, as a hand makes (the saver takes the first
+# position it sees as its start); sets $input_ms.
+input() {
+  xdotool mousemove_relative -- "$1" "$1" sleep 0.2 mousemove_relative -- "$1" "$1"
+  input_ms=$(uptime_ms)
+}
+# The watcher's saver, waited for up to $1 seconds; sets $saver ("" if none).
+wait_for_saver() {
+  local limit=$(($(now_ms) + $1 * 1000 * wait_scale))
+  saver=
+  while [ "$(now_ms)" -lt $limit ] && kill -0 "$watcher" 2>/dev/null; do
+    saver=$(pgrep -P "$watcher" | head -n 1)
+    [ -n "$saver" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Waits up to $2 seconds for process $1 to end.
+wait_gone() {
+  local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
+  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.05; done
+  ! kill -0 "$1" 2>/dev/null
+}
+# The saver started $idle_ms after the last input, within a second; $1 names it.
+saver_on_time() {
+  local delay=$(($(started_ms "$saver") - input_ms))
+  echo "saver $saver started ${delay} ms after the last input"
+  if [ "$delay" -ge $((idle_ms - 20)) ] && [ "$delay" -le $((idle_ms + 1000 * wait_scale)) ]; then
+    pass "$1: the saver ${delay} ms after the last input"
+  else
+    fail "$1" "the saver came ${delay} ms after the last input, not 3 s to 4 s"
+  fi
+}
+
+input 5
+launch --when-idle 0.05
+watcher=$pid
+if wait_for_saver 10; then
+  saver_on_time "idle 3 s"
+  check "the saver is /s" "$(tr '\0' ' ' <"/proc/$saver/cmdline")" "ruvelin /s "
+  if wait_for_pixels "$out/when-idle-saver.png" 200 15; then
+    pass "the saver shows stars"
+  else
+    fail "the saver shows stars" "${count:-no} yellow pixels"
+  fi
+
+  # A second watcher for the same display.
+  second_env=("${launch_env[@]}")
+  env "${second_env[@]}" "$program" --when-idle 0.05 >"$work/second.out" 2>"$work/second.err" &
+  second=$!
+  started+=("$second")
+  wait_exit "$second" 15
+  if [ "$status" = 255 ] && [ "$(wc -l <"$work/second.err")" = 1 ] && grep -q "another watcher" "$work/second.err"; then
+    pass "a second watcher ends with 255: $(cat "$work/second.err")"
+  else
+    fail "a second watcher ends with 255 and one line" "status $status: $(cat "$work/second.err")"
+  fi
+
+  first=$saver
+  input 40
+  if wait_gone "$first" 10; then pass "a mouse move ends the saver"; else fail "a mouse move ends the saver" "it runs"; fi
+  if kill -0 "$watcher" 2>/dev/null; then pass "the watcher stays"; else fail "the watcher stays" "it ended"; fi
+  if wait_for_saver 10 && [ "$saver" != "$first" ]; then
+    saver_on_time "the next idle time"
+  else
+    fail "the saver again after the next idle time" "none came"
+  fi
+
+  # Something that keeps the screen on: no saver for two idle times and more.
+  input -40
+  if wait_gone "$saver" 10; then pass "a mouse move ends it again"; else fail "a mouse move ends it again" "it runs"; fi
+  reset_until=$(($(now_ms) + 2 * idle_ms + 1500))
+  kept_off=yes
+  while [ "$(now_ms)" -lt $reset_until ]; do
+    xset s reset
+    input_ms=$(uptime_ms)
+    for _ in $(seq 10); do
+      if [ -n "$(pgrep -P "$watcher")" ]; then kept_off=no; fi
+      sleep 0.1
+    done
+  done
+  check "no saver while 'xset s reset' runs every second" "$kept_off" yes
+  if wait_for_saver 10; then
+    saver_on_time "after the resets stop"
+  else
+    fail "the saver after the resets stop" "none came"
+  fi
+
+  kill -TERM "$watcher"
+  wait_exit "$watcher" 15
+  check "SIGTERM ends the watcher with 0" "$status" 0
+  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+else
+  fail "the saver after 3 s idle" "none; $(tail -n 3 "$work/program.log" | tr '\n' '|')"
+fi
+
+# No idle source at all: one line naming what was tried.
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" \
+  "$program" --when-idle 1 >"$work/none.out" 2>"$work/none.err" &
+none=$!
+started+=("$none")
+wait_exit "$none" 15
+if [ "$status" = 255 ] && [ "$(wc -l <"$work/none.err")" = 1 ] && grep -q "DISPLAY is not set" "$work/none.err" &&
+  grep -q "WAYLAND_DISPLAY is not set" "$work/none.err"; then
+  pass "no idle source: 255 and $(cat "$work/none.err")"
+else
+  fail "no idle source: 255 and one line" "status $status: $(cat "$work/none.err")"
+fi
+e2e_summary
