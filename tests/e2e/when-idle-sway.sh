@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-License-Identifier: MIT
+
+# End-to-end test of the idle watcher on Wayland, in headless sway: sway 1.7
+# (Debian 12) offers only KDE's org_kde_kwin_idle, sway 1.8 and later (Debian
+# 13) ext-idle-notify-v1, which the watcher takes first. `ruvelin --when-idle
+# 0.05` starts the saver 3 s after the last activity (sway's `seat cursor
+# move`), again after the next 3 s, and not while an idle inhibitor (a
+# surface with zwp_idle_inhibitor_v1, as video players hold) is there; the
+# saver draws stars; SIGTERM ends the watcher and its saver with 0.
+#
+#   tests/e2e/when-idle-sway.sh <native|win32|win64> <path-to-program>
+#
+# Native only. sway refuses to run as root, so as root sway and the program
+# run as an ordinary user ($RUVELIN_TEST_USER, default ruvelin-test). Skips
+# where sway is missing. Prints "N passed, N failed" last.
+set -uo pipefail
+case ${1:-} in
+  win32 | win64) echo "SKIP the idle watcher on Wayland: --when-idle is the Linux program's"; exit 77 ;;
+esac
+source "$(dirname "$0")/common.bash" "$@"
+
+for tool in sway swaymsg grim; do
+  if ! command -v $tool >/dev/null; then
+    echo "SKIP the idle watcher in sway: no $tool"
+    exit 77
+  fi
+done
+inhibitor_helper=$(dirname "$program")/tests/e2e/e2e_idleinhibit
+if [ ! -x "$inhibitor_helper" ]; then
+  fail "the idle inhibitor helper" "not built at $inhibitor_helper"
+  e2e_summary
+  exit
+fi
+
+use_ordinary_user
+user_work=$(mktemp -d)
+chmod 755 "$user_work"
+runtime=$user_work/runtime
+mkdir -p "$runtime" "$user_work/home/.config"
+ln -s "$program" "$user_work/ruvelin"
+printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
+[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
+chmod 700 "$runtime"
+as() {
+  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
+    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
+}
+sway_pid=
+user_cleanup() {
+  if [ -n "$sway_pid" ]; then
+    pkill -TERM -P "$sway_pid" 2>/dev/null
+    kill "$sway_pid" 2>/dev/null
+    wait "$sway_pid" 2>/dev/null
+  fi
+  rm -rf "$user_work"
+}
+cleanup_hooks+=(user_cleanup)
+
+as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  sway -c "$user_work/sway.config" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+for _ in $(seq 100); do
+  compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
+  sleep 0.1
+done
+ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
+socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
+if [ -z "$ipc" ] || [ -z "$socket" ]; then
+  fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
+  e2e_summary
+  exit
+fi
+socket=$(basename "$socket")
+sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@" >/dev/null; }
+version=$(sway --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
+if [ "${version%%.*}" -eq 1 ] && [ "${version#*.}" -lt 8 ]; then
+  protocol=org_kde_kwin_idle
+  request="org_kde_kwin_idle@[0-9]+\.get_idle_timeout"
+else
+  protocol=ext-idle-notify-v1
+  request="ext_idle_notifier_v1@[0-9]+\.get_idle_notification"
+fi
+
+uptime_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
+ticks=$(getconf CLK_TCK)
+started_ms() { awk -v t="$ticks" '{ sub(/.*\) /, ""); printf "%d\n", $20 * 1000 / t }' "/proc/$1/stat" 2>/dev/null; }
+# Activity on sway's seat, as input would be; sets $input_ms.
+activity() {
+  sway_ipc seat seat0 cursor move 5 5
+  input_ms=$(uptime_ms)
+}
+wait_for_saver() {
+  local limit=$(($(now_ms) + $1 * 1000 * wait_scale))
+  saver=
+  while [ "$(now_ms)" -lt $limit ] && kill -0 "$watcher" 2>/dev/null; do
+    saver=$(pgrep -P "$watcher" | head -n 1)
+    [ -n "$saver" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+wait_gone() {
+  local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
+  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.05; done
+  ! kill -0 "$1" 2>/dev/null
+}
+saver_on_time() {
+  local delay=$(($(started_ms "$saver") - input_ms))
+  echo "saver $saver started ${delay} ms after the last activity"
+  if [ "$delay" -ge 2980 ] && [ "$delay" -le $((3000 + 1000 * wait_scale)) ]; then
+    pass "$1: the saver ${delay} ms after the last activity"
+  else
+    fail "$1" "the saver came ${delay} ms after the last activity, not 3 s to 4 s"
+  fi
+}
+grim_shot() { as env WAYLAND_DISPLAY="$socket" grim - >"$1" 2>/dev/null; }
+# The saver has no seat to end it here (sway's headless seat has no devices):
+# the test ends it as a key would, and the watcher reaps it.
+end_saver() {
+  kill -TERM "$saver" 2>/dev/null
+  wait_gone "$saver" 10
+}
+
+# WAYLAND_DEBUG shows which protocol the watcher asks.
+activity
+as env WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$user_work/ruvelin" --when-idle 0.05 >"$work/program.log" 2>&1 &
+runner=$!
+started+=("$runner")
+watcher=
+for _ in $(seq 100); do
+  watcher=$(pgrep -u "$user" -f "^$user_work/ruvelin --when-idle" | head -n 1)
+  [ -n "$watcher" ] && break
+  sleep 0.1
+done
+
+if wait_for_saver 10; then
+  saver_on_time "idle 3 s"
+  if grep -qE "$request" "$work/program.log"; then pass "the watcher uses $protocol"; else fail "the watcher uses $protocol" "no $request"; fi
+  if pid=$saver pixels_screenshot=grim_shot wait_for_pixels "$out/when-idle-sway.png" 200 15 2>/dev/null; then
+    pass "the saver shows stars"
+  else
+    fail "the saver shows stars" "${count:-no} yellow pixels"
+  fi
+  end_saver
+  first=$saver
+  activity
+  if wait_for_saver 10 && [ "$saver" != "$first" ]; then
+    saver_on_time "the next idle time"
+  else
+    fail "the saver again after the next idle time" "none came"
+  fi
+  end_saver
+
+  # An idle inhibitor keeps it off for two idle times and more. The session
+  # is active when it comes, as after input that ended the saver: wlroots
+  # before 0.16 (sway 1.7) sends nothing when a session that was idle all
+  # along is inhibited and then no longer.
+  activity
+  as env WAYLAND_DISPLAY="$socket" "$inhibitor_helper" >"$work/inhibitor.log" 2>&1 &
+  inhibitor_runner=$!
+  started+=("$inhibitor_runner")
+  if pid=$inhibitor_runner wait_for_line "$work/inhibitor.log" '^inhibiting' 10; then
+    pass "an idle inhibitor is there"
+  else
+    fail "an idle inhibitor is there" "$(cat "$work/inhibitor.log")"
+  fi
+  activity
+  off_until=$(($(now_ms) + 7500))
+  kept_off=yes
+  while [ "$(now_ms)" -lt $off_until ]; do
+    [ -n "$(pgrep -P "$watcher")" ] && kept_off=no
+    sleep 0.1
+  done
+  check "no saver while an idle inhibitor is there" "$kept_off" yes
+  inhibitor=$(pgrep -u "$user" -f "^$inhibitor_helper" | head -n 1)
+  kill "$inhibitor" 2>/dev/null
+  wait_gone "$inhibitor" 10
+  input_ms=$(uptime_ms)
+  if wait_for_saver 10; then
+    saver_on_time "after the inhibitor went"
+  else
+    fail "the saver after the inhibitor went" "none came"
+  fi
+
+  kill -TERM "$watcher"
+  wait_exit "$runner" 15
+  check "SIGTERM ends the watcher with 0" "$status" 0
+  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+else
+  fail "the saver after 3 s idle" "none; $(grep -v '^\[' "$work/program.log" | tail -n 3 | tr '\n' '|')"
+fi
+e2e_summary
