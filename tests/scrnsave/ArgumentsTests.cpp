@@ -209,8 +209,9 @@ TEST(Arguments, WhenIdle)
         const Arguments parsed = Parse(c.argv);
         EXPECT_EQ(parsed.launch, c.launch) << c.argv[0];
         EXPECT_EQ(parsed.error, c.error);
-        if (c.launch == Launch::WhenIdle)
+        if (c.launch == Launch::WhenIdle) {
             EXPECT_EQ(parsed.idleMs, c.idleMs) << c.argv[1];
+        }
     }
     EXPECT_FALSE(ModeNeedsDisplay(Launch::WhenIdle, SaverMode::ConfigureAlone));
 }
