@@ -69,36 +69,12 @@ if ! pid=$session_pid wait_for_line "$work/session.out" '^ready' 20; then
   exit
 fi
 
-uptime_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
-ticks=$(getconf CLK_TCK)
-started_ms() { awk -v t="$ticks" '{ sub(/.*\) /, ""); printf "%d\n", $20 * 1000 / t }' "/proc/$1/stat" 2>/dev/null; }
+source "$(dirname "$0")/idle-watcher.bash"
+# Input; sets $input_ms to a time before it, so that a saver on time is never
+# counted early.
 activity() {
-  tell move
   input_ms=$(uptime_ms)
-}
-wait_for_saver() {
-  local limit=$(($(now_ms) + $1 * 1000 * wait_scale))
-  saver=
-  while [ "$(now_ms)" -lt $limit ] && kill -0 "$watcher" 2>/dev/null; do
-    saver=$(pgrep -P "$watcher" | head -n 1)
-    [ -n "$saver" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-wait_gone() {
-  local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
-  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.05; done
-  ! kill -0 "$1" 2>/dev/null
-}
-saver_on_time() {
-  local delay=$(($(started_ms "$saver") - input_ms))
-  echo "saver $saver started ${delay} ms after the last input"
-  if [ "$delay" -ge 2980 ] && [ "$delay" -le $((3000 + 1000 * wait_scale)) ]; then
-    pass "$1: the saver ${delay} ms after the last input"
-  else
-    fail "$1" "the saver came ${delay} ms after the last input, not 3 s to 4 s"
-  fi
+  tell move
 }
 # The off-screen saver sees no input: the test ends it, after the input that
 # would have.
@@ -126,13 +102,7 @@ if wait_for_saver 10; then
 
   tell inhibit
   end_saver
-  off_until=$(($(now_ms) + 7500))
-  kept_off=yes
-  while [ "$(now_ms)" -lt $off_until ]; do
-    [ -n "$(pgrep -P "$watcher")" ] && kept_off=no
-    sleep 0.1
-  done
-  check "no saver while the session inhibits idleness" "$kept_off" yes
+  no_saver_while "no saver while the session inhibits idleness"
   tell allow
   activity
   if wait_for_saver 10; then

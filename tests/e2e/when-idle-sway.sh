@@ -74,46 +74,21 @@ if [ -z "$ipc" ] || [ -z "$socket" ]; then
 fi
 socket=$(basename "$socket")
 sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@" >/dev/null; }
+source "$(dirname "$0")/idle-watcher.bash"
 version=$(sway --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
 if [ "${version%%.*}" -eq 1 ] && [ "${version#*.}" -lt 8 ]; then
   protocol=org_kde_kwin_idle
-  request="org_kde_kwin_idle@[0-9]+\.get_idle_timeout"
+  request="org_kde_kwin_idle[@#][0-9]+\.get_idle_timeout"
 else
   protocol=ext-idle-notify-v1
-  request="ext_idle_notifier_v1@[0-9]+\.get_idle_notification"
+  request="ext_idle_notifier_v1[@#][0-9]+\.get_idle_notification"
 fi
 
-uptime_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
-ticks=$(getconf CLK_TCK)
-started_ms() { awk -v t="$ticks" '{ sub(/.*\) /, ""); printf "%d\n", $20 * 1000 / t }' "/proc/$1/stat" 2>/dev/null; }
-# Activity on sway's seat, as input would be; sets $input_ms.
+# Activity on sway's seat, as input would be; sets $input_ms to a time
+# before it, so that a saver on time is never counted early.
 activity() {
-  sway_ipc seat seat0 cursor move 5 5
   input_ms=$(uptime_ms)
-}
-wait_for_saver() {
-  local limit=$(($(now_ms) + $1 * 1000 * wait_scale))
-  saver=
-  while [ "$(now_ms)" -lt $limit ] && kill -0 "$watcher" 2>/dev/null; do
-    saver=$(pgrep -P "$watcher" | head -n 1)
-    [ -n "$saver" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-wait_gone() {
-  local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
-  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.05; done
-  ! kill -0 "$1" 2>/dev/null
-}
-saver_on_time() {
-  local delay=$(($(started_ms "$saver") - input_ms))
-  echo "saver $saver started ${delay} ms after the last activity"
-  if [ "$delay" -ge 2980 ] && [ "$delay" -le $((3000 + 1000 * wait_scale)) ]; then
-    pass "$1: the saver ${delay} ms after the last activity"
-  else
-    fail "$1" "the saver came ${delay} ms after the last activity, not 3 s to 4 s"
-  fi
+  sway_ipc seat seat0 cursor move 5 5
 }
 grim_shot() { as env WAYLAND_DISPLAY="$socket" grim - >"$1" 2>/dev/null; }
 # The saver has no seat to end it here (sway's headless seat has no devices):
@@ -167,17 +142,11 @@ if wait_for_saver 10; then
     fail "an idle inhibitor is there" "$(cat "$work/inhibitor.log")"
   fi
   activity
-  off_until=$(($(now_ms) + 7500))
-  kept_off=yes
-  while [ "$(now_ms)" -lt $off_until ]; do
-    [ -n "$(pgrep -P "$watcher")" ] && kept_off=no
-    sleep 0.1
-  done
-  check "no saver while an idle inhibitor is there" "$kept_off" yes
+  no_saver_while "no saver while an idle inhibitor is there"
   inhibitor=$(pgrep -u "$user" -f "^$inhibitor_helper" | head -n 1)
+  input_ms=$(uptime_ms)
   kill "$inhibitor" 2>/dev/null
   wait_gone "$inhibitor" 10
-  input_ms=$(uptime_ms)
   if wait_for_saver 10; then
     saver_on_time "after the inhibitor went"
   else

@@ -27,51 +27,22 @@ for tool in xdotool xset; do
   fi
 done
 
-idle_ms=3000
+source "$(dirname "$0")/idle-watcher.bash"
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 # X11 alone: no compositor or session bus of the machine's is asked.
 launch_env=(-u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime"
   XDG_CONFIG_HOME="$work/config")
 
-# Milliseconds since boot, the clock of /proc/PID/stat's start times.
-uptime_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
-ticks=$(getconf CLK_TCK)
-started_ms() { awk -v t="$ticks" '{ sub(/.*\) /, ""); printf "%d\n", $20 * 1000 / t }' "/proc/$1/stat" 2>/dev/null; }
 # A mouse move of two steps, as a hand makes (the saver takes the first
-# position it sees as its start); sets $input_ms.
+# position it sees as its start); sets $input_ms to a time before the last
+# step, so that a saver on time is never counted early.
 input() {
-  xdotool mousemove_relative -- "$1" "$1" sleep 0.2 mousemove_relative -- "$1" "$1"
+  xdotool mousemove_relative -- "$1" "$1"
+  sleep 0.2
   input_ms=$(uptime_ms)
+  xdotool mousemove_relative -- "$1" "$1"
 }
-# The watcher's saver, waited for up to $1 seconds; sets $saver ("" if none).
-wait_for_saver() {
-  local limit=$(($(now_ms) + $1 * 1000 * wait_scale))
-  saver=
-  while [ "$(now_ms)" -lt $limit ] && kill -0 "$watcher" 2>/dev/null; do
-    saver=$(pgrep -P "$watcher" | head -n 1)
-    [ -n "$saver" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# Waits up to $2 seconds for process $1 to end.
-wait_gone() {
-  local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
-  while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt $limit ]; do sleep 0.05; done
-  ! kill -0 "$1" 2>/dev/null
-}
-# The saver started $idle_ms after the last input, within a second; $1 names it.
-saver_on_time() {
-  local delay=$(($(started_ms "$saver") - input_ms))
-  echo "saver $saver started ${delay} ms after the last input"
-  if [ "$delay" -ge $((idle_ms - 20)) ] && [ "$delay" -le $((idle_ms + 1000 * wait_scale)) ]; then
-    pass "$1: the saver ${delay} ms after the last input"
-  else
-    fail "$1" "the saver came ${delay} ms after the last input, not 3 s to 4 s"
-  fi
-}
-
 input 5
 launch --when-idle 0.05
 watcher=$pid
@@ -85,8 +56,7 @@ if wait_for_saver 10; then
   fi
 
   # A second watcher for the same display.
-  second_env=("${launch_env[@]}")
-  env "${second_env[@]}" "$program" --when-idle 0.05 >"$work/second.out" 2>"$work/second.err" &
+  env "${launch_env[@]}" "$program" --when-idle 0.05 >"$work/second.out" 2>"$work/second.err" &
   second=$!
   started+=("$second")
   wait_exit "$second" 15
@@ -109,17 +79,12 @@ if wait_for_saver 10; then
   # Something that keeps the screen on: no saver for two idle times and more.
   input -40
   if wait_gone "$saver" 10; then pass "a mouse move ends it again"; else fail "a mouse move ends it again" "it runs"; fi
-  reset_until=$(($(now_ms) + 2 * idle_ms + 1500))
-  kept_off=yes
-  while [ "$(now_ms)" -lt $reset_until ]; do
-    xset s reset
+  # Each reset counts as the last input.
+  reset() {
     input_ms=$(uptime_ms)
-    for _ in $(seq 10); do
-      if [ -n "$(pgrep -P "$watcher")" ]; then kept_off=no; fi
-      sleep 0.1
-    done
-  done
-  check "no saver while 'xset s reset' runs every second" "$kept_off" yes
+    xset s reset
+  }
+  no_saver_while "no saver while 'xset s reset' runs every second" reset
   if wait_for_saver 10; then
     saver_on_time "after the resets stop"
   else
