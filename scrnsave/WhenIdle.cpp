@@ -96,8 +96,7 @@ void EndSaver(pid_t child)
     if (child <= 0)
         return;
     kill(child, SIGTERM);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
 }
 
 } // namespace

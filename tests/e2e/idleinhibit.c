@@ -57,7 +57,6 @@ int main(void)
     wl_display_roundtrip(display);
     printf("inhibiting\n");
     fflush(stdout);
-    while (wl_display_dispatch(display) >= 0) {
-    }
+    while (wl_display_dispatch(display) >= 0) { }
     return 0;
 }

@@ -35,8 +35,8 @@ std::string RuntimeBusAddress()
         return {};
     std::string address = "unix:path=";
     for (const char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '/' || c == '.' || c == '\\' || c == '*';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '/' || c == '.' || c == '\\' || c == '*';
         if (plain) {
             address += c;
         } else {

@@ -16,7 +16,10 @@ void Idle(void* data, org_kde_kwin_idle_timeout*) { static_cast<WaylandIdleRepor
 void Resumed(void* data, org_kde_kwin_idle_timeout*) { static_cast<WaylandIdleReports*>(data)->active = true; }
 const org_kde_kwin_idle_timeout_listener timeoutListener{Idle, Resumed};
 
-void ReleaseTimeout(void* object) { org_kde_kwin_idle_timeout_release(static_cast<org_kde_kwin_idle_timeout*>(object)); }
+void ReleaseTimeout(void* object)
+{
+    org_kde_kwin_idle_timeout_release(static_cast<org_kde_kwin_idle_timeout*>(object));
+}
 
 } // namespace
 
