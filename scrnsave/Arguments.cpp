@@ -57,6 +57,16 @@ constexpr Option options[] = {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+std::string WithoutBlanksAround(const char* text)
+{
+    while (IsBlank(*text))
+        ++text;
+    std::string word(text);
+    while (!word.empty() && IsBlank(word.back()))
+        word.pop_back();
+    return word;
+}
+
 // An option is one or two dashes and a name of two or more letters. One
 // letter after the dashes ("-s", "-p", "-c:1234") is a Windows line, as is
 // anything not starting with a dash.
@@ -160,11 +170,7 @@ std::optional<std::uint32_t> ReadMinutes(const char* text)
 {
     if (!text)
         return std::nullopt;
-    while (IsBlank(*text))
-        ++text;
-    std::string word(text);
-    while (!word.empty() && IsBlank(word.back()))
-        word.pop_back();
+    const std::string word = WithoutBlanksAround(text);
     // Whole minutes, then up to 12 digits of the fraction (further digits
     // are below a microsecond and left out), in units of 10^-12 minutes.
     unsigned long long whole = 0, fraction = 0, scale = 1000000000000ull;
@@ -200,11 +206,7 @@ std::optional<std::int32_t> ReadZoom(const char* text)
 {
     if (!text)
         return std::nullopt;
-    while (IsBlank(*text))
-        ++text;
-    std::string word(text);
-    while (!word.empty() && IsBlank(word.back()))
-        word.pop_back();
+    const std::string word = WithoutBlanksAround(text);
     if (word == "auto")
         return 0;
     if (word.size() == 1 && word[0] >= '0' && word[0] <= '8')

@@ -60,3 +60,21 @@ no_saver_while() {
   done
   check "$name" "$kept_off" yes
 }
+
+# A saver other than $1 (the one before) on time; $2 names the check.
+saver_again() {
+  if wait_for_saver 10 && [ "$saver" != "$1" ]; then
+    saver_on_time "$2"
+  else
+    fail "$2: the saver again" "none came"
+  fi
+}
+
+# SIGTERM ends the watcher with 0, and its saver; $1 is the process to wait
+# for (the watcher, or what started it and passes its status on).
+end_watcher() {
+  kill -TERM "$watcher"
+  wait_exit "$1" 15
+  check "SIGTERM ends the watcher with 0" "$status" 0
+  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+}

@@ -94,27 +94,16 @@ if wait_for_saver 10; then
   check "the saver is /s" "$(tr '\0' ' ' <"/proc/$saver/cmdline")" "ruvelin /s "
   first=$saver
   end_saver
-  if wait_for_saver 10 && [ "$saver" != "$first" ]; then
-    saver_on_time "the next idle time"
-  else
-    fail "the saver again after the next idle time" "none came"
-  fi
+  saver_again "$first" "the next idle time"
 
   tell inhibit
   end_saver
   no_saver_while "no saver while the session inhibits idleness"
   tell allow
   activity
-  if wait_for_saver 10; then
-    saver_on_time "once the session allows it again"
-  else
-    fail "the saver once the session allows it again" "none came"
-  fi
+  saver_again "" "once the session allows it again"
 
-  kill -TERM "$watcher"
-  wait_exit "$watcher" 15
-  check "SIGTERM ends the watcher with 0" "$status" 0
-  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+  end_watcher "$watcher"
 else
   fail "the saver after 3 s idle" "none; $(tail -n 3 "$work/program.log" | tr '\n' '|')"
 fi

@@ -34,46 +34,7 @@ if [ ! -x "$inhibitor_helper" ]; then
   exit
 fi
 
-use_ordinary_user
-user_work=$(mktemp -d)
-chmod 755 "$user_work"
-runtime=$user_work/runtime
-mkdir -p "$runtime" "$user_work/home/.config"
-ln -s "$program" "$user_work/ruvelin"
-printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
-[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
-chmod 700 "$runtime"
-as() {
-  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
-}
-sway_pid=
-user_cleanup() {
-  if [ -n "$sway_pid" ]; then
-    pkill -TERM -P "$sway_pid" 2>/dev/null
-    kill "$sway_pid" 2>/dev/null
-    wait "$sway_pid" 2>/dev/null
-  fi
-  rm -rf "$user_work"
-}
-cleanup_hooks+=(user_cleanup)
-
-as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$user_work/sway.config" >"$work/sway.log" 2>&1 &
-sway_pid=$!
-for _ in $(seq 100); do
-  compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
-  sleep 0.1
-done
-ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
-socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
-if [ -z "$ipc" ] || [ -z "$socket" ]; then
-  fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
-  e2e_summary
-  exit
-fi
-socket=$(basename "$socket")
-sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@" >/dev/null; }
+source "$(dirname "$0")/sway.bash"
 source "$(dirname "$0")/idle-watcher.bash"
 version=$(sway --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
 if [ "${version%%.*}" -eq 1 ] && [ "${version#*.}" -lt 8 ]; then
@@ -88,7 +49,7 @@ fi
 # before it, so that a saver on time is never counted early.
 activity() {
   input_ms=$(uptime_ms)
-  sway_ipc seat seat0 cursor move 5 5
+  sway_ipc seat seat0 cursor move 5 5 >/dev/null
 }
 grim_shot() { as env WAYLAND_DISPLAY="$socket" grim - >"$1" 2>/dev/null; }
 # The saver has no seat to end it here (sway's headless seat has no devices):
@@ -100,15 +61,9 @@ end_saver() {
 
 # WAYLAND_DEBUG shows which protocol the watcher asks.
 activity
-as env WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$user_work/ruvelin" --when-idle 0.05 >"$work/program.log" 2>&1 &
-runner=$!
-started+=("$runner")
-watcher=
-for _ in $(seq 100); do
-  watcher=$(pgrep -u "$user" -f "^$user_work/ruvelin --when-idle" | head -n 1)
-  [ -n "$watcher" ] && break
-  sleep 0.1
-done
+start_as_user "$user_work/ruvelin --when-idle" \
+  env WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$user_work/ruvelin" --when-idle 0.05
+watcher=$user_pid
 
 if wait_for_saver 10; then
   saver_on_time "idle 3 s"
@@ -121,11 +76,7 @@ if wait_for_saver 10; then
   end_saver
   first=$saver
   activity
-  if wait_for_saver 10 && [ "$saver" != "$first" ]; then
-    saver_on_time "the next idle time"
-  else
-    fail "the saver again after the next idle time" "none came"
-  fi
+  saver_again "$first" "the next idle time"
   end_saver
 
   # An idle inhibitor keeps it off for two idle times and more. The session
@@ -147,16 +98,9 @@ if wait_for_saver 10; then
   input_ms=$(uptime_ms)
   kill "$inhibitor" 2>/dev/null
   wait_gone "$inhibitor" 10
-  if wait_for_saver 10; then
-    saver_on_time "after the inhibitor went"
-  else
-    fail "the saver after the inhibitor went" "none came"
-  fi
+  saver_again "" "after the inhibitor went"
 
-  kill -TERM "$watcher"
-  wait_exit "$runner" 15
-  check "SIGTERM ends the watcher with 0" "$status" 0
-  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+  end_watcher "$runner"
 else
   fail "the saver after 3 s idle" "none; $(grep -v '^\[' "$work/program.log" | tail -n 3 | tr '\n' '|')"
 fi

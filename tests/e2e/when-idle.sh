@@ -70,11 +70,7 @@ if wait_for_saver 10; then
   input 40
   if wait_gone "$first" 10; then pass "a mouse move ends the saver"; else fail "a mouse move ends the saver" "it runs"; fi
   if kill -0 "$watcher" 2>/dev/null; then pass "the watcher stays"; else fail "the watcher stays" "it ended"; fi
-  if wait_for_saver 10 && [ "$saver" != "$first" ]; then
-    saver_on_time "the next idle time"
-  else
-    fail "the saver again after the next idle time" "none came"
-  fi
+  saver_again "$first" "the next idle time"
 
   # Something that keeps the screen on: no saver for two idle times and more.
   input -40
@@ -85,16 +81,9 @@ if wait_for_saver 10; then
     xset s reset
   }
   no_saver_while "no saver while 'xset s reset' runs every second" reset
-  if wait_for_saver 10; then
-    saver_on_time "after the resets stop"
-  else
-    fail "the saver after the resets stop" "none came"
-  fi
+  saver_again "" "after the resets stop"
 
-  kill -TERM "$watcher"
-  wait_exit "$watcher" 15
-  check "SIGTERM ends the watcher with 0" "$status" 0
-  if wait_gone "$saver" 5; then pass "SIGTERM ends its saver"; else fail "SIGTERM ends its saver" "it runs"; fi
+  end_watcher "$watcher"
 else
   fail "the saver after 3 s idle" "none; $(tail -n 3 "$work/program.log" | tr '\n' '|')"
 fi

@@ -25,8 +25,21 @@ constexpr const char* SessionManagerName = "org.gnome.SessionManager";
 constexpr dbus_uint32_t InhibitIdle = 8;
 constexpr int CallTimeoutMs = 5000;
 
-// The reply to a method call without a reply of interest's type, or null with
-// the error's message in `why`.
+// A method call with one argument of D-Bus type `type` at `value`; null
+// when there is no memory for it.
+DBusMessage* MethodCall(const char* destination, const char* path, const char* interface, const char* method, int type,
+                        const void* value)
+{
+    DBusMessage* call = dbus_message_new_method_call(destination, path, interface, method);
+    if (call && !dbus_message_append_args(call, type, value, DBUS_TYPE_INVALID)) {
+        dbus_message_unref(call);
+        return nullptr;
+    }
+    return call;
+}
+
+// The reply to the call (which it takes), or null with the error's message
+// in `why`.
 DBusMessage* Call(DBusConnection* bus, DBusMessage* call, std::string& why)
 {
     DBusError error;
@@ -43,14 +56,11 @@ DBusMessage* Call(DBusConnection* bus, DBusMessage* call, std::string& why)
 // The unique name of the name's owner; empty when it has none.
 std::string NameOwner(DBusConnection* bus, const char* name)
 {
-    DBusMessage* call =
-        dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner");
-    if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
-        dbus_message_unref(call);
-        call = nullptr;
-    }
     std::string why;
-    DBusMessage* reply = Call(bus, call, why);
+    DBusMessage* reply = Call(
+        bus,
+        MethodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner", DBUS_TYPE_STRING, &name),
+        why);
     if (!reply)
         return {};
     const char* owner = nullptr;
@@ -139,14 +149,11 @@ private:
     {
         if (!dbus_bus_name_has_owner(bus_, SessionManagerName, nullptr))
             return false;
-        DBusMessage* call = dbus_message_new_method_call(SessionManagerName, "/org/gnome/SessionManager",
-                                                         "org.gnome.SessionManager", "IsInhibited");
-        if (call && !dbus_message_append_args(call, DBUS_TYPE_UINT32, &InhibitIdle, DBUS_TYPE_INVALID)) {
-            dbus_message_unref(call);
-            call = nullptr;
-        }
         std::string why;
-        DBusMessage* reply = Call(bus_, call, why);
+        DBusMessage* reply = Call(bus_,
+                                  MethodCall(SessionManagerName, "/org/gnome/SessionManager",
+                                             "org.gnome.SessionManager", "IsInhibited", DBUS_TYPE_UINT32, &InhibitIdle),
+                                  why);
         if (!reply)
             return false;
         dbus_bool_t inhibited = FALSE;
@@ -202,14 +209,11 @@ std::unique_ptr<IdleSource> OpenMutterIdleMonitor(const char* busAddress, std::u
     const std::string owner = NameOwner(bus, MonitorName);
     if (owner.empty())
         return fail("not there");
-    DBusMessage* call = dbus_message_new_method_call(MonitorName, MonitorPath, MonitorInterface, "AddIdleWatch");
     const dbus_uint64_t interval = idleMs;
-    if (call && !dbus_message_append_args(call, DBUS_TYPE_UINT64, &interval, DBUS_TYPE_INVALID)) {
-        dbus_message_unref(call);
-        call = nullptr;
-    }
     std::string reason;
-    DBusMessage* reply = Call(bus, call, reason);
+    DBusMessage* reply =
+        Call(bus, MethodCall(MonitorName, MonitorPath, MonitorInterface, "AddIdleWatch", DBUS_TYPE_UINT64, &interval),
+             reason);
     if (!reply)
         return fail("AddIdleWatch: " + reason);
     dbus_uint32_t watch = 0;
