@@ -7,8 +7,8 @@
 # the last input, the saver goes on a mouse move while the watcher stays, it
 # comes back after the next 3 s, and not while `xset s reset` (as video
 # players call it) runs every second; SIGTERM ends the watcher and its saver
-# with 0; a second watcher for the display and a session without any idle
-# source end with 255 and one line.
+# with 0; a second watcher for the display, a lock file that is a link and a
+# session without any idle source end with 255 and one line.
 #
 #   tests/e2e/when-idle.sh <native|win32|win64> <path-to-program>
 #
@@ -86,6 +86,23 @@ if wait_for_saver 10; then
   end_watcher "$watcher"
 else
   fail "the saver after 3 s idle" "none; $(tail -n 3 "$work/program.log" | tr '\n' '|')"
+fi
+
+# A lock in the place of the watcher's that is a link elsewhere is not
+# followed: one line, 255, and the file it points to as it was.
+mkdir -p "$work/linked-runtime"
+chmod 700 "$work/linked-runtime"
+echo "keep" >"$work/elsewhere"
+ln -s "$work/elsewhere" "$work/linked-runtime/ruvelin-when-idle-x11-${DISPLAY%.*}.lock"
+env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/linked-runtime" \
+  "$program" --when-idle 1 >"$work/linked.out" 2>"$work/linked.err" &
+linked=$!
+started+=("$linked")
+wait_exit "$linked" 15
+if [ "$status" = 255 ] && [ "$(wc -l <"$work/linked.err")" = 1 ] && [ "$(cat "$work/elsewhere")" = keep ]; then
+  pass "a lock that is a link: 255 and $(cat "$work/linked.err")"
+else
+  fail "a lock that is a link: 255, one line, nothing written" "status $status: $(cat "$work/linked.err")"
 fi
 
 # No idle source at all: one line naming what was tried.
