@@ -75,12 +75,17 @@ if wait_for_saver 10; then
   # Something that keeps the screen on: no saver for two idle times and more.
   input -40
   if wait_gone "$saver" 10; then pass "a mouse move ends it again"; else fail "a mouse move ends it again" "it runs"; fi
-  # Each reset counts as the last input.
-  reset() {
-    input_ms=$(uptime_ms)
-    xset s reset
-  }
-  no_saver_while "no saver while 'xset s reset' runs every second" reset
+  # The resets run on their own, twice a second, so that a slow check of the
+  # watcher's children cannot stretch the time between two of them; the last
+  # one, made after they stop, counts as the last input.
+  (while :; do xset s reset; sleep 0.5; done) &
+  resets=$!
+  started+=("$resets")
+  no_saver_while "no saver while 'xset s reset' runs twice a second"
+  kill "$resets"
+  wait "$resets" 2>/dev/null
+  input_ms=$(uptime_ms)
+  xset s reset
   saver_again "" "after the resets stop"
 
   end_watcher "$watcher"
