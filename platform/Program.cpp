@@ -12,6 +12,7 @@ namespace platform {
 bool OpenDisplay() { return host::EnsureVideo(); }
 std::string DisplayError() { return host::VideoError(); }
 std::string DisplayName() { return host::DisplayName(); }
+bool X11DisplayMissing(std::string& reason) { return host::X11DisplayMissing(reason); }
 unsigned long DisplayRootWindow() { return host::RootWindowId(); }
 std::string LastWindowFailure() { return host::WindowFailure(); }
 void EndWindows() { host::RequestTermination(); }

@@ -35,6 +35,10 @@ std::string DisplayError();
 // "WAYLAND_DISPLAY=wayland-0"); empty for one without a name (SDL's headless
 // drivers) and without video.
 std::string DisplayName();
+// For the modes that draw into an X11 window given by its id, once the display
+// is open: true when video runs on another display server because DISPLAY's X
+// server cannot be reached, with the system's reason ("" when there is none).
+bool X11DisplayMissing(std::string& reason);
 // The X11 root window, 0 when there is none.
 unsigned long DisplayRootWindow();
 // Called with the display's name when the display goes away under the

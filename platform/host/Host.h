@@ -41,6 +41,11 @@ const std::string& VideoError();
 // processes finds (TagWindowClass, FindForeignWindowByClass): X11's. Elsewhere
 // a window is found through a socket of the window layer's.
 bool HostsForeignWindows();
+// Once video runs on another display server than X11 (a shared one): true,
+// with the system's reason that DISPLAY's X server gave no connection in
+// `reason` ("" when there is none). False on X11, headless, and where the X
+// server answers after all.
+bool X11DisplayMissing(std::string& reason);
 // The display in use as the environment names it (DISPLAY=:1), empty
 // without video and for the headless drivers.
 std::string DisplayName();

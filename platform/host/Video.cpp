@@ -77,6 +77,7 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     InstallLenientX11Errors();
+    ChooseX11Screen();
     videoError.clear();
     bool started = false;
     if (std::getenv("SDL_VIDEODRIVER")) {

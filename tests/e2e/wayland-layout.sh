@@ -29,47 +29,7 @@ for tool in sway swaymsg grim python3; do
   fi
 done
 
-use_ordinary_user
-user_work=$(mktemp -d)
-chmod 755 "$user_work"
-runtime=$user_work/runtime
-mkdir -p "$runtime" "$user_work/home/.config"
-ln -s "$program" "$user_work/ruvelin"
-printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
-[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
-chmod 700 "$runtime"
-as() {
-  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
-}
-sway_pid=
-# sway is the child of runuser, which does not pass a SIGTERM on to it.
-user_cleanup() {
-  if [ -n "$sway_pid" ]; then
-    pkill -TERM -P "$sway_pid" 2>/dev/null
-    kill "$sway_pid" 2>/dev/null
-    wait "$sway_pid" 2>/dev/null
-  fi
-  rm -rf "$user_work"
-}
-cleanup_hooks+=(user_cleanup)
-
-as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$user_work/sway.config" >"$work/sway.log" 2>&1 &
-sway_pid=$!
-for _ in $(seq 100); do
-  compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
-  sleep 0.1
-done
-ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
-socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
-if [ -z "$ipc" ] || [ -z "$socket" ]; then
-  fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
-  e2e_summary
-  exit
-fi
-socket=$(basename "$socket")
-sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
+source "$(dirname "$0")/sway.bash"
 
 # The full-screen windows of process $1, "XxY+WxH" each, in order.
 windows_of() {
@@ -103,15 +63,8 @@ still_runs() {
   if kill -0 "$runner" 2>/dev/null; then pass "$1"; else fail "$1" "it ended: $(tail -n 2 "$work/program.log")"; fi
 }
 
-as env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland "$user_work/ruvelin" /s >>"$work/program.log" 2>&1 &
-runner=$!
-started+=("$runner")
-saver=
-for _ in $(seq 100); do
-  saver=$(pgrep -u "$user" -f "^$user_work/ruvelin /s" | head -n 1)
-  [ -n "$saver" ] && break
-  sleep 0.1
-done
+start_as_user "$user_work/ruvelin /s" env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland "$user_work/ruvelin" /s
+saver=$user_pid
 
 if wait_for_windows "0,0+800x600" 15; then
   pass "one output: one full-screen window on it"
