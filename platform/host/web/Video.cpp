@@ -36,6 +36,12 @@ const std::string& VideoError()
 
 // The canvas stands for the foreign window of a preview.
 bool HostsForeignWindows() { return true; }
+// The page has no X server to miss.
+bool X11DisplayMissing(std::string& reason)
+{
+    reason.clear();
+    return false;
+}
 std::string DisplayName() { return {}; }
 bool VideoIsHeadless() { return false; }
 
