@@ -6,6 +6,7 @@
 
 #include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
+#include "platform/host/wayland/Wayland.h"
 #include "platform/host/x11/X11.h"
 
 #include <cstdlib>
@@ -20,19 +21,49 @@ int videoState = 0; // 0 not tried, 1 running, -1 unavailable
 std::string videoError;
 const Backend* backend = &HeadlessBackend;
 std::string driverName;
+bool needsX11Windows = false;
+void (*stallHandler)(const char* reason) = nullptr;
+std::string stalledServer;
 
-// X11 first, as SDL orders them, so a foreign X11 window can be drawn into
-// when both are named.
+// Wayland first where it is named, for windows of our own: beside it DISPLAY
+// names Xwayland, where a full-screen window is no more than another
+// compositor's client window. Windows named by id are X11's alone.
 std::vector<const char*> DriversNamedByEnvironment()
 {
     std::vector<const char*> drivers;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasWayland = !needsX11Windows && wayland && *wayland;
+    if (hasWayland)
+        drivers.push_back("wayland");
     if (display && *display)
         drivers.push_back("x11");
-    if (wayland && *wayland)
-        drivers.push_back("wayland");
     return drivers;
+}
+
+// The variable that names a driver's server, with its value kept to one
+// short line.
+std::string ServerName(const char* driver)
+{
+    const bool wayland = std::strcmp(driver, "wayland") == 0;
+    const char* value = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+    std::string name = value ? value : "";
+    if (name.size() > 200)
+        name = name.substr(0, 200) + "...";
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    }
+    return (wayland ? "WAYLAND_DISPLAY=" : "DISPLAY=") + name;
+}
+
+// On the watcher thread, while SDL's start-up waits on a server that does
+// not answer.
+void OnStartupExpired()
+{
+    const std::string reason = stalledServer + ": no answer within " + std::to_string(StartupTimeout / 1000) + " s";
+    if (stallHandler)
+        stallHandler(reason.c_str());
 }
 
 void AddReason(const std::string& reason)
@@ -77,11 +108,18 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     InstallLenientX11Errors();
+    QuietWaylandLog();
     videoError.clear();
     bool started = false;
     if (std::getenv("SDL_VIDEODRIVER")) {
         // The user's choice of driver, the dummy one included, is SDL's to read.
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        stalledServer = std::strcmp(chosen, "wayland") == 0 || std::strcmp(chosen, "x11") == 0
+                            ? ServerName(chosen)
+                            : std::string("SDL_VIDEODRIVER=") + chosen;
+        ArmStartupDeadline(StartupTimeout, OnStartupExpired);
         started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        DisarmStartupDeadline();
         if (!started)
             videoError = SDL_GetError();
     } else {
@@ -89,20 +127,37 @@ bool EnsureVideo()
         // on to Wayland's default socket and at last to drawing off screen, where
         // nobody sees the windows and nothing ends them.
         for (const char* driver : DriversNamedByEnvironment()) {
+            // Our own bounded question first: SDL's first roundtrip waits
+            // without a limit, and SDL names no reason.
+            if (std::strcmp(driver, "wayland") == 0) {
+                std::string why;
+                const WaylandAnswer answer = AskWaylandServer(StartupTimeout, why);
+                if (answer != WaylandAnswer::Answers) {
+                    AddReason("wayland: " + why);
+                    // A server that is there but stalls is not passed over.
+                    if (answer == WaylandAnswer::Stalled)
+                        break;
+                    continue;
+                }
+            }
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             bool answers = true;
+            stalledServer = ServerName(driver);
+            ArmStartupDeadline(StartupTimeout, OnStartupExpired);
             for (int attempt = 0; !started && answers && attempt < AttemptsWhileAnswering; ++attempt) {
                 started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
                 if (!started)
                     AddReason(FailureReason(driver, answers));
             }
+            DisarmStartupDeadline();
             if (started) {
                 videoError.clear();
                 break;
             }
         }
         if (!started && videoError.empty())
-            videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            videoError = needsX11Windows ? "DISPLAY is not set, and the window is an X11 window"
+                                         : "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     if (!started) {
         videoState = -1;
@@ -126,6 +181,9 @@ bool EnsureVideo()
 }
 
 const std::string& VideoError() { return videoError; }
+
+void SetNeedsX11Windows(bool needs) { needsX11Windows = needs; }
+void OnStartupStall(void (*handler)(const char* reason)) { stallHandler = handler; }
 
 bool VideoReady() { return videoState > 0; }
 
