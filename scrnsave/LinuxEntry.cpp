@@ -98,6 +98,10 @@ int ProgramMain(int argc, char** argv)
     platform::OnDisplayStalled([](const char* reason) { Say(std::string("no display: ") + reason); });
     const bool x11Only = NeedsX11Windows(arguments);
     platform::NeedX11Windows(x11Only);
+    if (x11Only && !Environment("DISPLAY") && !Environment("SDL_VIDEODRIVER")) {
+        Say("no display: set DISPLAY: the window to draw into is an X11 window");
+        return BadCommandLine;
+    }
     // Started here, before any window is looked for, so that a display that
     // cannot be opened is said the same way in every mode.
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::OpenDisplay()) {

@@ -9,6 +9,12 @@
 #include "platform/host/wayland/Wayland.h"
 #include "platform/host/x11/X11.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,10 +63,54 @@ std::string ServerName(const char* driver)
     return (wayland ? "WAYLAND_DISPLAY=" : "DISPLAY=") + name;
 }
 
+// The process's stderr while SDL starts, whose libraries print lines of their
+// own there (libdecor: "No plugins found, falling back on no decorations"):
+// they go to memory that is thrown away. SDL's own reason for a failure comes
+// through SDL_GetError.
+std::atomic<int> heldStderr{-1};
+void OnStartupExpired();
+
+void HoldStderr()
+{
+    const int sink = memfd_create("stderr", MFD_CLOEXEC);
+    if (sink < 0)
+        return;
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0 && dup2(sink, STDERR_FILENO) >= 0)
+        heldStderr.store(saved);
+    else if (saved >= 0)
+        close(saved);
+    close(sink);
+}
+
+// Also on the watcher thread, before it reports a stall.
+void ReleaseStderr()
+{
+    const int saved = heldStderr.exchange(-1);
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+// SDL's start-up of the driver it was told, on a deadline, with stderr held.
+bool StartSdlVideo()
+{
+    ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+    HoldStderr();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ReleaseStderr();
+    DisarmStartupDeadline();
+    return started;
+}
+
 // On the watcher thread, while SDL's start-up waits on a server that does
 // not answer.
 void OnStartupExpired()
 {
+    ReleaseStderr();
     const std::string reason = stalledServer + ": no answer within " + std::to_string(StartupTimeout / 1000) + " s";
     if (stallHandler)
         stallHandler(reason.c_str());
@@ -117,9 +167,7 @@ bool EnsureVideo()
         stalledServer = std::strcmp(chosen, "wayland") == 0 || std::strcmp(chosen, "x11") == 0
                             ? ServerName(chosen)
                             : std::string("SDL_VIDEODRIVER=") + chosen;
-        ArmStartupDeadline(StartupTimeout, OnStartupExpired);
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        DisarmStartupDeadline();
+        started = StartSdlVideo();
         if (!started)
             videoError = SDL_GetError();
     } else {
@@ -143,13 +191,11 @@ bool EnsureVideo()
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             bool answers = true;
             stalledServer = ServerName(driver);
-            ArmStartupDeadline(StartupTimeout, OnStartupExpired);
             for (int attempt = 0; !started && answers && attempt < AttemptsWhileAnswering; ++attempt) {
-                started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+                started = StartSdlVideo();
                 if (!started)
                     AddReason(FailureReason(driver, answers));
             }
-            DisarmStartupDeadline();
             if (started) {
                 videoError.clear();
                 break;

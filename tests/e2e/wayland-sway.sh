@@ -135,4 +135,34 @@ if wait_for_process "^weston-fullscreen" 20; then
 else
   fail "a full-screen window before /s" "weston-fullscreen did not start"
 fi
+# ---- the dialog ------------------------------------------------------------------
+
+sway_ipc exec "'$user_work/ruvelin /c 2>>$user_work/dialog.log'" >/dev/null
+if wait_for_process "^$user_work/ruvelin /c" 20; then
+  dialog=$found
+  for _ in $(seq 100); do [ -n "$(nodes_of "$dialog")" ] && break; sleep 0.1; done
+  check "/c takes Wayland beside Xwayland: an xdg-shell window" "$(nodes_of "$dialog")" "xdg_shell:0"
+  kill -TERM "$dialog" 2>/dev/null
+  wait_gone "$dialog" 10
+  check "/c says nothing on stderr" "$(head -c 300 "$user_work/dialog.log")" ""
+else
+  fail "/c starts" "$(tail -n 3 "$user_work/dialog.log" 2>/dev/null | cut -c1-200)"
+fi
+
+# ---- modes that need X11, beside a live Wayland -----------------------------------
+
+for n in $(seq 399 -1 330); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+for named in "DISPLAY=:$n|--root|ruvelin: no display: cannot open DISPLAY=:$n: x11 not available (" \
+  "DISPLAY=|--window-id 0x200001|ruvelin: no display: set DISPLAY: the window to draw into is an X11 window"; do
+  IFS='|' read -r display mode want <<<"$named"
+  # shellcheck disable=SC2086
+  as env WAYLAND_DISPLAY="$socket" $display "$user_work/ruvelin" $mode >/dev/null 2>"$work/x11-mode.err"
+  status=$?
+  said=$(cat "$work/x11-mode.err")
+  if [ $status = 255 ] && [ "$(wc -l <"$work/x11-mode.err")" = 1 ] && [[ $said == "$want"* ]]; then
+    pass "$mode with ${display:-no DISPLAY} and a live Wayland names the X11 display"
+  else
+    fail "$mode with ${display:-no DISPLAY} and a live Wayland names the X11 display" "status $status: $said"
+  fi
+done
 e2e_summary
