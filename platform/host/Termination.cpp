@@ -75,8 +75,7 @@ void Watch()
     for (;;) {
         if (terminationRequested) {
             const long long until = NowMs() + TerminationGrace;
-            while (terminationRequested && WaitForKick(until)) {
-            }
+            while (terminationRequested && WaitForKick(until)) { }
             if (terminationRequested)
                 std::_Exit(0);
             continue;

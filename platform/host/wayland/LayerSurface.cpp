@@ -39,9 +39,8 @@ constexpr uint32_t AllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURF
 
 void GiveLayerRole(WaylandToplevel* toplevel)
 {
-    toplevel->layer = zwlr_layer_shell_v1_get_layer_surface(shell->layerShell, toplevel->shm.surface,
-                                                            toplevel->target, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                            ProgramName);
+    toplevel->layer = zwlr_layer_shell_v1_get_layer_surface(shell->layerShell, toplevel->shm.surface, toplevel->target,
+                                                            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName);
     zwlr_layer_surface_v1_add_listener(toplevel->layer, &layerListener, toplevel);
     // Size 0 and all four edges: the output's size, from the configure.
     zwlr_layer_surface_v1_set_size(toplevel->layer, 0, 0);
