@@ -21,13 +21,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-for tool in sway swaymsg grim python3; do
-  if ! command -v $tool >/dev/null; then
-    fail "$tool" "not installed (scripts/deps.sh installs it)"
-    e2e_summary
-    exit
-  fi
-done
+require_tools sway swaymsg grim python3
 
 source "$(dirname "$0")/sway.bash"
 printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"

@@ -20,13 +20,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-for tool in weston python3 Xvfb ss; do
-  if ! command -v $tool >/dev/null; then
-    fail "$tool" "not installed (scripts/deps.sh installs it)"
-    e2e_summary
-    exit
-  fi
-done
+require_tools weston python3 Xvfb ss
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"

@@ -24,13 +24,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-for tool in sway swaymsg swayidle grim Xwayland weston-fullscreen python3; do
-  if ! command -v $tool >/dev/null; then
-    fail "$tool" "not installed (scripts/deps.sh installs it)"
-    e2e_summary
-    exit
-  fi
-done
+require_tools sway swaymsg swayidle grim Xwayland weston-fullscreen python3
 source "$(dirname "$0")/sway.bash"
 
 later=$user_work/later-timeout
