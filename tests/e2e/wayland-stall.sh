@@ -83,18 +83,26 @@ stalls() {
   fi
 }
 
-# ---- a listener that never answers ---------------------------------------------
-
-python3 -c '
+# A listener on $XDG_RUNTIME_DIR/$1 that runs the Python statement $2 for each
+# connection (c) it accepts, and holds it.
+listener() {
+  python3 -c '
 import socket, sys
 s = socket.socket(socket.AF_UNIX)
 s.bind(sys.argv[1])
 s.listen(8)
 held = []
 while True:
-    held.append(s.accept()[0])' "$XDG_RUNTIME_DIR/silent" &
-servers+=("$!")
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/silent" ] && break; sleep 0.05; done
+    c = s.accept()[0]
+    held.append(c)
+    exec(sys.argv[2])' "$XDG_RUNTIME_DIR/$1" "$2" &
+  servers+=("$!")
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$1" ] && break; sleep 0.05; done
+}
+
+# ---- a listener that never answers ---------------------------------------------
+
+listener silent pass
 stalls "a silent socket" "WAYLAND_DISPLAY=silent" WAYLAND_DISPLAY=silent -- /s
 
 # ---- weston, stopped -----------------------------------------------------------
@@ -126,17 +134,7 @@ fi
 
 # ---- no server at all: the system's reason, one line ---------------------------
 
-python3 -c '
-import socket, sys
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-while True:
-    c = s.accept()[0]
-    c.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n" * 4)
-    c.close()' "$XDG_RUNTIME_DIR/other" &
-servers+=("$!")
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/other" ] && break; sleep 0.05; done
+listener other 'c.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n" * 4); c.close()'
 mkdir -p "$work/a-folder"
 long=$(printf 'w%.0s' $(seq 5000))
 for named in "/nonexistent/wayland-9|No such file or directory" "$work/a-folder|Connection refused" \
