@@ -24,9 +24,10 @@ struct HostWindow;
 // how the pixels reach it is the host window's Presenter's.
 struct Output {
     SDL_Window* sdl = nullptr;
-    SDL_Rect area{};    // the part of the pixels it shows
-    bool stale = true;  // the whole area still has to be sent
-    SDL_Rect display{}; // the bounds of the display it shows on, when full screen
+    SDL_Rect area{};     // the part of the pixels it shows
+    bool stale = true;   // the whole area still has to be sent
+    bool unsent = false; // its buffers were all with the compositor at the last present
+    SDL_Rect display{};  // the bounds of the display it shows on, when full screen
 };
 
 // How a host window's pixels reach the screen, chosen when the window is
@@ -47,6 +48,8 @@ public:
     virtual void Present(HostWindow& window) = 0;
     // Sends the whole of the window's pixels again.
     virtual void PresentAll(HostWindow& window) = 0;
+    // With nothing pending: sends again what an earlier present could not.
+    virtual void PresentUnsent(HostWindow& window) { (void)window; }
     // Shows or hides the window's outputs; once shown (and the backend told),
     // Shown puts the pixels on them.
     virtual void Show(HostWindow& window, bool show);
@@ -72,6 +75,7 @@ public:
     void FollowSize(HostWindow& window) override;
     void Present(HostWindow& window) override;
     void PresentAll(HostWindow& window) override;
+    void PresentUnsent(HostWindow& window) override;
     void Shown(HostWindow& window) override { PresentAll(window); }
 
 protected:

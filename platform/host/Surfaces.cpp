@@ -86,8 +86,35 @@ void MemoryPresenter::Present(HostWindow& window)
             output.stale = true;
             continue;
         }
-        if (PresentOutput(window, i, local, output.stale))
+        const bool shown = PresentOutput(window, i, local, output.stale);
+        if (shown)
             output.stale = false;
+        output.unsent = !shown;
+    }
+}
+
+// Outputs whose last present could not be sent (on Wayland: every buffer was
+// still with the compositor) are sent again what they lack, which the buffers
+// keep count of; a window that draws nothing more, an idle dialog, would
+// otherwise keep what the compositor last got.
+void MemoryPresenter::PresentUnsent(HostWindow& window)
+{
+    if (!window.buffer)
+        return;
+    std::vector<SDL_Rect> none;
+    for (std::size_t i = 0; i < window.outputs.size(); ++i) {
+        Output& output = window.outputs[i];
+        if (!output.unsent || !Prepare(window, i))
+            continue;
+        if (!Visible(window, i)) {
+            output.unsent = false;
+            output.stale = true;
+            continue;
+        }
+        const bool shown = PresentOutput(window, i, none, output.stale);
+        if (shown)
+            output.stale = false;
+        output.unsent = !shown;
     }
 }
 
@@ -188,8 +215,12 @@ void AddPendingRect(HostWindow* window, const RECT& rect)
 
 void ShowPending(HostWindow* window)
 {
-    if (!window || window->pending.empty() || !window->presenter)
+    if (!window || !window->presenter)
         return;
+    if (window->pending.empty()) {
+        window->presenter->PresentUnsent(*window);
+        return;
+    }
     window->presenter->Present(*window);
     ++window->updates.updates;
     window->updates.rectangles += window->pending.size();

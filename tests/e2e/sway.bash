@@ -1,15 +1,22 @@
-# SPDX-FileCopyrightText: 2026 The Ruvelin authors
+# SPDX-FileCopyrightText: 2027 The Ruvelin authors
 # SPDX-License-Identifier: MIT
 
-# Headless sway (drawing with pixman, one 800x600 output HEADLESS-1) for the
-# Wayland end-to-end scripts, sourced after common.bash. sway refuses to run
-# as root, so as root sway and the program run as an ordinary user
-# ($RUVELIN_TEST_USER, default ruvelin-test, made when missing). Sets
-# user_work (the user's folder, with the program linked as
-# $user_work/ruvelin), runtime (its XDG_RUNTIME_DIR), socket (sway's
-# WAYLAND_DISPLAY), ipc (its IPC socket); `as` runs a command as that user in
-# that environment, `sway_ipc` runs swaymsg there. When sway does not start,
-# the script fails and ends here. start_as_user starts a program as the user.
+# A headless sway (drawing with pixman) for the Wayland scripts, run as an
+# ordinary user, since sway refuses root; sourced after common.bash.
+#
+#   start_sway <config-file>   starts it; false (with a FAIL) when it does not
+#
+# Sets $user_work (a folder of the user's: runtime/, home/, and ruvelin, a link
+# to the program), $socket (the Wayland socket's name) and $ipc, and defines
+#   as <command...>            the command as the user, in sway's session
+#   sway_ipc <swaymsg args>    swaymsg to this sway
+#   grim_shot <file>           a screenshot of output $grim_output
+#   wait_for_stars_on <output> <file> <seconds>
+#   layer_surfaces <log>       the layer surfaces a WAYLAND_DEBUG=client log
+#                              leaves in place, "namespace:WxH" each, sorted
+#   start_as_user <start> <command...>
+#                              the command as the user, in the background;
+#                              sets $runner and $user_pid
 
 use_ordinary_user
 user_work=$(mktemp -d)
@@ -17,16 +24,16 @@ chmod 755 "$user_work"
 runtime=$user_work/runtime
 mkdir -p "$runtime" "$user_work/home/.config"
 ln -s "$program" "$user_work/ruvelin"
-printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
 [ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
 chmod 700 "$runtime"
 as() {
   "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
+    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
 }
 sway_pid=
 # sway is the child of runuser, which does not pass a SIGTERM on to it.
-user_cleanup() {
+sway_cleanup() {
   if [ -n "$sway_pid" ]; then
     pkill -TERM -P "$sway_pid" 2>/dev/null
     kill "$sway_pid" 2>/dev/null
@@ -34,24 +41,49 @@ user_cleanup() {
   fi
   rm -rf "$user_work"
 }
-cleanup_hooks+=(user_cleanup)
+cleanup_hooks+=(sway_cleanup)
 
-as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$user_work/sway.config" >"$work/sway.log" 2>&1 &
-sway_pid=$!
-for _ in $(seq 100); do
-  compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
-  sleep 0.1
-done
-ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
-socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
-if [ -z "$ipc" ] || [ -z "$socket" ]; then
-  fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
-  e2e_summary
-  exit
-fi
-socket=$(basename "$socket")
+start_sway() {
+  [ "$(id -u)" -eq 0 ] && chown "$user" "$1"
+  as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$1" >"$work/sway.log" 2>&1 &
+  sway_pid=$!
+  for _ in $(seq 100); do
+    compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
+    sleep 0.1
+  done
+  ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
+  socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
+  if [ -z "$ipc" ] || [ -z "$socket" ]; then
+    fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
+    return 1
+  fi
+  socket=$(basename "$socket")
+}
 sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
+
+grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$grim_output" - >"$1" 2>/dev/null; }
+wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_pixels "$2" 200 "$3" 2>/dev/null; }
+
+# Object ids are used again once freed, so the log is read in order.
+layer_surfaces() {
+  python3 - "$1" <<'PY'
+import re, sys
+# libwayland 1.22 writes "iface@7", 1.23 "iface#7" and the queue's name.
+made = re.compile(r'-> zwlr_layer_shell_v1[@#]\d+\.get_layer_surface\(new id zwlr_layer_surface_v1[@#](\d+), .*, \d+, "([^"]*)"\)')
+sized = re.compile(r'zwlr_layer_surface_v1[@#](\d+)\.configure\(\d+, (\d+), (\d+)\)')
+gone = re.compile(r'(?:-> zwlr_layer_surface_v1[@#](\d+)\.destroy\(\)|zwlr_layer_surface_v1[@#](\d+)\.closed\(\))')
+live = {}
+for line in open(sys.argv[1], errors="replace"):
+    if m := made.search(line):
+        live[m[1]] = [m[2], "?"]
+    elif (m := sized.search(line)) and m[1] in live:
+        live[m[1]][1] = "%sx%s" % (m[2], m[3])
+    elif m := gone.search(line):
+        live.pop(m[1] or m[2], None)
+print(" ".join(sorted("%s:%s" % tuple(v) for v in live.values())))
+PY
+}
 
 # Runs the command $2... as the user, in the background, its output added to
 # $work/program.log; sets $runner (the process that started it) and

@@ -35,6 +35,8 @@ if [ ! -x "$inhibitor_helper" ]; then
 fi
 
 source "$(dirname "$0")/sway.bash"
+printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
+start_sway "$user_work/sway.config" || { e2e_summary; exit; }
 source "$(dirname "$0")/idle-watcher.bash"
 version=$(sway --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
 if [ "${version%%.*}" -eq 1 ] && [ "${version#*.}" -lt 8 ]; then
