@@ -109,7 +109,7 @@ int ProgramMain(int argc, char** argv)
     const bool x11Only = NeedsX11Windows(arguments);
     platform::NeedX11Windows(x11Only);
     if (x11Only && !Environment("DISPLAY") && !Environment("SDL_VIDEODRIVER")) {
-        Say("no display: set DISPLAY: the window to draw into is an X11 window");
+        Say("no display: DISPLAY is not set: the window to draw into is an X11 window");
         return BadCommandLine;
     }
     // Started here, before any window is looked for, so that a display that

@@ -175,7 +175,7 @@ fi
 
 for n in $(seq 399 -1 330); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
 for named in "DISPLAY=:$n|--root|ruvelin: no display: cannot open DISPLAY=:$n: x11 not available (" \
-  "DISPLAY=|--window-id 0x200001|ruvelin: no display: set DISPLAY: the window to draw into is an X11 window"; do
+  "DISPLAY=|--window-id 0x200001|ruvelin: no display: DISPLAY is not set: the window to draw into is an X11 window"; do
   IFS='|' read -r display mode want <<<"$named"
   # shellcheck disable=SC2086
   as env WAYLAND_DISPLAY="$socket" $display "$user_work/ruvelin" $mode >/dev/null 2>"$work/x11-mode.err"
