@@ -89,15 +89,16 @@ start_compositor() {
 
 # The program's log: WAYLAND_DEBUG lines and its own.
 saver_log=$work/saver.log
-# The requests of the program's log that match the extended expression $1.
+# The requests of the program's log that match the extended expression $1
+# (objects are name@N, or name#N since libwayland 1.23).
 requests() { grep -aE -- "-> $1" "$saver_log"; }
 
 # wl_surface ids of the program's full-screen surfaces (layer surfaces or
 # xdg surfaces), one a line.
 surfaces_of() {
   case $1 in
-    layer) requests 'zwlr_layer_shell_v1@[0-9]+\.get_layer_surface\(' | sed -nE 's/.*, wl_surface@([0-9]+),.*/\1/p' ;;
-    toplevel) requests 'xdg_wm_base@[0-9]+\.get_xdg_surface\(' | sed -nE 's/.*, wl_surface@([0-9]+)\).*/\1/p' ;;
+    layer) requests 'zwlr_layer_shell_v1[@#][0-9]+\.get_layer_surface\(' | sed -nE 's/.*, wl_surface[@#]([0-9]+),.*/\1/p' ;;
+    toplevel) requests 'xdg_wm_base[@#][0-9]+\.get_xdg_surface\(' | sed -nE 's/.*, wl_surface[@#]([0-9]+)\).*/\1/p' ;;
   esac
 }
 
@@ -116,7 +117,7 @@ wait_for_surfaces() {
 wait_for_drawing() {
   local limit=$(($(now_ms) + $2 * 1000 * wait_scale))
   while :; do
-    drawn=$(requests "wl_surface@$1\\.damage_buffer\\([0-9]+, [0-9]+, ([0-9]{1,2}|1[0-9]{2}), ([0-9]{1,2}|1[0-9]{2})\\)" | wc -l)
+    drawn=$(requests "wl_surface[@#]$1\\.damage_buffer\\([0-9]+, [0-9]+, ([0-9]{1,2}|1[0-9]{2}), ([0-9]{1,2}|1[0-9]{2})\\)" | wc -l)
     [ "$drawn" -ge 20 ] && return 0
     kill -0 "$pid" 2>/dev/null && [ "$(now_ms)" -lt $limit ] || return 1
     sleep 0.2
@@ -155,20 +156,20 @@ saver_case() {
       # Layer 3 is the overlay layer; one surface for each output the
       # program bound.
       check "/s: an overlay layer surface \"ruvelin\" on each output" \
-        "$(requests 'zwlr_layer_shell_v1@[0-9]+\.get_layer_surface\(.*, wl_output@[0-9]+, 3, "ruvelin"\)' |
-          sed -E 's/.*(wl_output@[0-9]+).*/\1/' | sort -u | wc -l)" "$outputs"
-      check "/s: no xdg-shell toplevel beside them" "$(requests 'xdg_surface@[0-9]+\.get_toplevel\(' | wc -l)" 0
+        "$(requests 'zwlr_layer_shell_v1[@#][0-9]+\.get_layer_surface\(.*, wl_output[@#][0-9]+, 3, "ruvelin"\)' |
+          sed -E 's/.*wl_output[@#]([0-9]+).*/\1/' | sort -u | wc -l)" "$outputs"
+      check "/s: no xdg-shell toplevel beside them" "$(requests 'xdg_surface[@#][0-9]+\.get_toplevel\(' | wc -l)" 0
       ;;
     toplevel)
       check "/s: full-screen toplevels with app_id \"ruvelin\", one per output" \
-        "$(requests 'xdg_toplevel@[0-9]+\.set_app_id\("ruvelin"\)' | wc -l)/$(requests 'xdg_toplevel@[0-9]+\.set_fullscreen\(' | wc -l)" \
+        "$(requests 'xdg_toplevel[@#][0-9]+\.set_app_id\("ruvelin"\)' | wc -l)/$(requests 'xdg_toplevel[@#][0-9]+\.set_fullscreen\(' | wc -l)" \
         "$outputs/$outputs"
       ;;
   esac
   check "/s: no idle inhibitor" "$(requests '\.create_inhibitor\(' | wc -l)" 0
   if [ -n "${shot_output:-}" ]; then
     for name in "$@"; do
-      if pixels_screenshot="$shot_output $name" wait_for_pixels "$out/$(basename "$0" .sh)-$name.png" 200 20; then
+      if pixels_screenshot="$shot_output $name" wait_for_pixels "$out/$(basename "$0" .sh)-$name.png" 200 20 2>/dev/null; then
         pass "/s: stars on $name"
       else
         fail "/s: stars on $name" "${count:-no} yellow pixels"
@@ -180,9 +181,9 @@ saver_case() {
     # gets damage well inside it, tick after tick.
     for surface in $(surfaces_of "$kind" | sort -u); do
       if wait_for_drawing "$surface" 20; then
-        pass "/s: stars drawn on wl_surface@$surface"
+        pass "/s: stars drawn on wl_surface $surface"
       else
-        fail "/s: stars drawn on wl_surface@$surface" "$drawn small damaged rectangles"
+        fail "/s: stars drawn on wl_surface $surface" "$drawn small damaged rectangles"
       fi
     done
   fi
