@@ -9,6 +9,10 @@
 # "wineprefix"); CTest then runs the set-up first and the clean-up last, also when
 # only that test is asked for.
 option(RUVELIN_SCRIPT_TESTS "Register the end-to-end and package scripts as tests" ON)
+# With RUVELIN_SCRIPT_TESTS, only the end-to-end scripts whose names match this
+# regular expression (and no package scripts) when it is set: the sanitizer
+# build runs the Wayland scripts alone.
+set(RUVELIN_SCRIPT_TESTS_MATCHING "" CACHE STRING "Register only the end-to-end scripts whose names match")
 
 set(RUVELIN_TEST_SUPPORT_DIR ${PROJECT_SOURCE_DIR}/tests/support)
 set(RUVELIN_TEST_FIXTURE_DIR ${CMAKE_BINARY_DIR}/test-fixtures)

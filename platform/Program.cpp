@@ -11,6 +11,8 @@ namespace platform {
 
 bool OpenDisplay() { return host::EnsureVideo(); }
 std::string DisplayError() { return host::VideoError(); }
+void NeedX11Windows(bool needs) { host::SetNeedsX11Windows(needs); }
+void OnDisplayStalled(void (*handler)(const char* reason)) { host::OnStartupStall(handler); }
 std::string DisplayName() { return host::DisplayName(); }
 unsigned long DisplayRootWindow() { return host::RootWindowId(); }
 std::string LastWindowFailure() { return host::WindowFailure(); }

@@ -31,6 +31,13 @@ namespace platform {
 // reason in DisplayError ("x11: ...", one driver after the other).
 bool OpenDisplay();
 std::string DisplayError();
+// Told before OpenDisplay: whether the run draws into X11 windows named by id
+// (a preview inside another's window), which only X11 serves; otherwise
+// WAYLAND_DISPLAY, where set, is used before DISPLAY.
+void NeedX11Windows(bool needs);
+// Called with the reason when a display server that accepted the connection
+// does not answer in time (5 s); the process then ends with exit code 255.
+void OnDisplayStalled(void (*handler)(const char* reason));
 // The display in use as the environment names it ("DISPLAY=:1",
 // "WAYLAND_DISPLAY=wayland-0"); empty for one without a name (SDL's headless
 // drivers) and without video.

@@ -42,13 +42,24 @@ const char* Environment(const char* name)
     return value && *value ? value : nullptr;
 }
 
-// The display servers the environment names, as the video start tries them.
-std::string DisplayNames()
+// Whether the run draws into an X11 window named by id, which only X11
+// serves.
+bool NeedsX11Windows(const Arguments& arguments)
+{
+    return arguments.launch == Launch::Root || arguments.launch == Launch::WindowId ||
+           (arguments.launch == Launch::WindowsLine && arguments.mode == SaverMode::Preview);
+}
+
+// The display servers the environment names, as the video start tries them:
+// Wayland first for windows of our own, X11 alone for X11 windows.
+std::string DisplayNames(bool x11Only)
 {
     if (const char* driver = Environment("SDL_VIDEODRIVER"))
         return std::string("SDL_VIDEODRIVER=") + driver;
+    if (x11Only)
+        return std::string("DISPLAY=") + (Environment("DISPLAY") ? Printable(Environment("DISPLAY")) : "");
     std::string names;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         if (const char* value = Environment(name))
             names += (names.empty() ? "" : " or ") + std::string(name) + "=" + Printable(value);
     }
@@ -84,10 +95,17 @@ int ProgramMain(int argc, char** argv)
         return BadCommandLine;
     }
     platform::OnDisplayLost([](const char* display) { Say(std::string("the display went away: ") + display); });
+    platform::OnDisplayStalled([](const char* reason) { Say(std::string("no display: ") + reason); });
+    const bool x11Only = NeedsX11Windows(arguments);
+    platform::NeedX11Windows(x11Only);
+    if (x11Only && !Environment("DISPLAY") && !Environment("SDL_VIDEODRIVER")) {
+        Say("no display: set DISPLAY: the window to draw into is an X11 window");
+        return BadCommandLine;
+    }
     // Started here, before any window is looked for, so that a display that
     // cannot be opened is said the same way in every mode.
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::OpenDisplay()) {
-        Say("no display: cannot open " + DisplayNames() + ": " + platform::DisplayError());
+        Say("no display: cannot open " + DisplayNames(x11Only) + ": " + platform::DisplayError());
         return BadCommandLine;
     }
 

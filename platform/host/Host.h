@@ -33,6 +33,16 @@ namespace platform::host {
 // metrics fall back to 1024 x 768.
 bool EnsureVideo();
 bool VideoReady();
+// What the run needs of the display, told before video starts: windows of
+// its own only (full screen, the dialog), which Wayland serves first when
+// WAYLAND_DISPLAY is set, beside DISPLAY too (Xwayland); or X11 windows named
+// by id (a preview, XScreenSaver's window), which only X11 serves.
+void SetNeedsX11Windows(bool needs);
+// Called on another thread with the reason when a display server accepted
+// the connection but has not answered after StartupTimeout; the process then
+// ends with exit code 255.
+void OnStartupStall(void (*handler)(const char* reason));
+constexpr int StartupTimeout = 5000; // milliseconds
 // Why video could not start, one driver after the other ("x11: ..."); empty
 // while it has not failed.
 const std::string& VideoError();
@@ -295,8 +305,19 @@ int XftDpi();
 void ReportDisplayLossTo(EventSink& sink);
 
 // SIGTERM and SIGINT close the windows through WM_DESTROY, so the program
-// ends as after any other close: their handlers call RequestTermination.
+// ends as after any other close: their handlers call RequestTermination. A
+// request that the message loop has not taken after TerminationGrace (during
+// start-up, or in a wait on a display server that does not answer) ends the
+// process at once with exit code 0.
 void InstallTerminationHandlers();
+constexpr int TerminationGrace = 50; // milliseconds
+
+// A time limit for the start-up against a display server: `onExpiry` is
+// called on another thread once `milliseconds` have passed without
+// DisarmStartupDeadline, and the process ends with exit code 255. Only with
+// the termination handlers installed.
+void ArmStartupDeadline(int milliseconds, void (*onExpiry)());
+void DisarmStartupDeadline();
 
 // Asks the program to end, from a signal handler: async-signal-safe. The
 // message loop takes the request (TakeTerminationRequest: true once for each)

@@ -6,8 +6,15 @@
 
 #include "platform/host/Backend.h"
 #include "platform/host/sdl/Sdl.h"
+#include "platform/host/wayland/Wayland.h"
 #include "platform/host/x11/X11.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,19 +27,93 @@ int videoState = 0; // 0 not tried, 1 running, -1 unavailable
 std::string videoError;
 const Backend* backend = &HeadlessBackend;
 std::string driverName;
+bool needsX11Windows = false;
+void (*stallHandler)(const char* reason) = nullptr;
+std::string stalledServer;
 
-// X11 first, as SDL orders them, so a foreign X11 window can be drawn into
-// when both are named.
+// Wayland first where it is named, for windows of our own: beside it DISPLAY
+// names Xwayland, where a full-screen window is no more than another
+// compositor's client window. Windows named by id are X11's alone.
 std::vector<const char*> DriversNamedByEnvironment()
 {
     std::vector<const char*> drivers;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasWayland = !needsX11Windows && wayland && *wayland;
+    if (hasWayland)
+        drivers.push_back("wayland");
     if (display && *display)
         drivers.push_back("x11");
-    if (wayland && *wayland)
-        drivers.push_back("wayland");
     return drivers;
+}
+
+// The variable that names a driver's server, with its value kept to one
+// short line.
+std::string ServerName(const char* driver)
+{
+    const bool wayland = std::strcmp(driver, "wayland") == 0;
+    const char* value = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+    std::string name = value ? value : "";
+    if (name.size() > 200)
+        name = name.substr(0, 200) + "...";
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    }
+    return (wayland ? "WAYLAND_DISPLAY=" : "DISPLAY=") + name;
+}
+
+// The process's stderr while SDL starts, whose libraries print lines of their
+// own there (libdecor: "No plugins found, falling back on no decorations"):
+// they go to memory that is thrown away. SDL's own reason for a failure comes
+// through SDL_GetError.
+std::atomic<int> heldStderr{-1};
+void OnStartupExpired();
+
+void HoldStderr()
+{
+    const int sink = memfd_create("stderr", MFD_CLOEXEC);
+    if (sink < 0)
+        return;
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0 && dup2(sink, STDERR_FILENO) >= 0)
+        heldStderr.store(saved);
+    else if (saved >= 0)
+        close(saved);
+    close(sink);
+}
+
+// Also on the watcher thread, before it reports a stall.
+void ReleaseStderr()
+{
+    const int saved = heldStderr.exchange(-1);
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+// SDL's start-up of the driver it was told, on a deadline, with stderr held.
+bool StartSdlVideo()
+{
+    ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+    HoldStderr();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ReleaseStderr();
+    DisarmStartupDeadline();
+    return started;
+}
+
+// On the watcher thread, while SDL's start-up waits on a server that does
+// not answer.
+void OnStartupExpired()
+{
+    ReleaseStderr();
+    const std::string reason = stalledServer + ": no answer within " + std::to_string(StartupTimeout / 1000) + " s";
+    if (stallHandler)
+        stallHandler(reason.c_str());
 }
 
 void AddReason(const std::string& reason)
@@ -77,11 +158,16 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     InstallLenientX11Errors();
+    QuietWaylandLog();
     videoError.clear();
     bool started = false;
     if (std::getenv("SDL_VIDEODRIVER")) {
         // The user's choice of driver, the dummy one included, is SDL's to read.
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        stalledServer = std::strcmp(chosen, "wayland") == 0 || std::strcmp(chosen, "x11") == 0
+                            ? ServerName(chosen)
+                            : std::string("SDL_VIDEODRIVER=") + chosen;
+        started = StartSdlVideo();
         if (!started)
             videoError = SDL_GetError();
     } else {
@@ -89,10 +175,24 @@ bool EnsureVideo()
         // on to Wayland's default socket and at last to drawing off screen, where
         // nobody sees the windows and nothing ends them.
         for (const char* driver : DriversNamedByEnvironment()) {
+            // Our own bounded question first: SDL's first roundtrip waits
+            // without a limit, and SDL names no reason.
+            if (std::strcmp(driver, "wayland") == 0) {
+                std::string why;
+                const WaylandAnswer answer = AskWaylandServer(StartupTimeout, why);
+                if (answer != WaylandAnswer::Answers) {
+                    AddReason("wayland: " + why);
+                    // A server that is there but stalls is not passed over.
+                    if (answer == WaylandAnswer::Stalled)
+                        break;
+                    continue;
+                }
+            }
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             bool answers = true;
+            stalledServer = ServerName(driver);
             for (int attempt = 0; !started && answers && attempt < AttemptsWhileAnswering; ++attempt) {
-                started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+                started = StartSdlVideo();
                 if (!started)
                     AddReason(FailureReason(driver, answers));
             }
@@ -102,7 +202,8 @@ bool EnsureVideo()
             }
         }
         if (!started && videoError.empty())
-            videoError = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            videoError = needsX11Windows ? "DISPLAY is not set, and the window is an X11 window"
+                                         : "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     if (!started) {
         videoState = -1;
@@ -126,6 +227,9 @@ bool EnsureVideo()
 }
 
 const std::string& VideoError() { return videoError; }
+
+void SetNeedsX11Windows(bool needs) { needsX11Windows = needs; }
+void OnStartupStall(void (*handler)(const char* reason)) { stallHandler = handler; }
 
 bool VideoReady() { return videoState > 0; }
 

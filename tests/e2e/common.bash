@@ -87,6 +87,19 @@ if [ $windows = 1 ]; then
   cleanup_hooks+=(end_wineserver)
 fi
 
+# Ends the script (a FAIL and the summary) unless every tool named is
+# installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      fail "$tool" "not installed (scripts/deps.sh installs it)"
+      e2e_summary
+      exit
+    fi
+  done
+}
+
 # Starts the program with the given arguments in the background, in folder
 # $launch_dir (default: the current one) with the variables of $launch_env;
 # sets $pid.

@@ -5,7 +5,7 @@
 # End-to-end test of a Wayland layout that changes while /s runs: in sway
 # (headless, drawing with pixman), an output is added under a running /s and
 # later removed. After each change the saver covers exactly the outputs there
-# are, with one full-screen window on each (sway's tree), shows stars on each
+# are, with one overlay-layer surface of the output's size on each, shows stars on each
 # (grim) and runs on; it ends with 0 on SIGTERM.
 #
 #   tests/e2e/wayland-layout.sh <native|win32|win64> <path-to-program>
@@ -21,81 +21,24 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-for tool in sway swaymsg grim python3; do
-  if ! command -v $tool >/dev/null; then
-    fail "$tool" "not installed (scripts/deps.sh installs it)"
-    e2e_summary
-    exit
-  fi
-done
+require_tools sway swaymsg grim python3
 
-use_ordinary_user
-user_work=$(mktemp -d)
-chmod 755 "$user_work"
-runtime=$user_work/runtime
-mkdir -p "$runtime" "$user_work/home/.config"
-ln -s "$program" "$user_work/ruvelin"
+source "$(dirname "$0")/sway.bash"
 printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"
-[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
-chmod 700 "$runtime"
-as() {
-  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
-}
-sway_pid=
-# sway is the child of runuser, which does not pass a SIGTERM on to it.
-user_cleanup() {
-  if [ -n "$sway_pid" ]; then
-    pkill -TERM -P "$sway_pid" 2>/dev/null
-    kill "$sway_pid" 2>/dev/null
-    wait "$sway_pid" 2>/dev/null
-  fi
-  rm -rf "$user_work"
-}
-cleanup_hooks+=(user_cleanup)
+start_sway "$user_work/sway.config" || { e2e_summary; exit; }
 
-as env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$user_work/sway.config" >"$work/sway.log" 2>&1 &
-sway_pid=$!
-for _ in $(seq 100); do
-  compgen -G "$runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
-  sleep 0.1
-done
-ipc=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
-socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
-if [ -z "$ipc" ] || [ -z "$socket" ]; then
-  fail "sway starts" "no sockets in $runtime: $(tail -n 3 "$work/sway.log")"
-  e2e_summary
-  exit
-fi
-socket=$(basename "$socket")
-sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
-
-# The full-screen windows of process $1, "XxY+WxH" each, in order.
-windows_of() {
-  sway_ipc -t get_tree | python3 -c '
-import json, sys
-def walk(node):
-    if node.get("pid") == int(sys.argv[1]) and node.get("fullscreen_mode"):
-        r = node["rect"]
-        yield "%d,%d+%dx%d" % (r["x"], r["y"], r["width"], r["height"])
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from walk(child)
-print(" ".join(sorted(walk(json.load(sys.stdin)))))' "$1"
-}
-# Waits up to $2 seconds for process $saver's windows to be $1; sets $seen.
+# The saver's surfaces, "WxH" each, sorted: overlay-layer surfaces, which
+# sway 1.7 lists nowhere, as its WAYLAND_DEBUG log leaves them.
+windows_of() { layer_surfaces "$work/program.log" | sed 's/ruvelin://g'; }
+# Waits up to $2 seconds for the saver's surfaces to be $1; sets $seen.
 wait_for_windows() {
   for _ in $(seq $(($2 * 10))); do
-    seen=$(windows_of "$saver")
+    seen=$(windows_of)
     [ "$seen" = "$1" ] && return 0
     sleep 0.1
   done
   return 1
 }
-# A screenshot of output $grim_output to $1.
-grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$grim_output" - >"$1" 2>/dev/null; }
-# Screenshots of output $1 to $2 until one shows stars, at most $3 seconds.
-wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_pixels "$2" 200 "$3" 2>/dev/null; }
 stars_on() {
   if wait_for_stars_on "$2" "$out/wayland-layout-$3.png" 20; then pass "$1"; else fail "$1" "no stars on $2"; fi
 }
@@ -103,7 +46,7 @@ still_runs() {
   if kill -0 "$runner" 2>/dev/null; then pass "$1"; else fail "$1" "it ended: $(tail -n 2 "$work/program.log")"; fi
 }
 
-as env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland "$user_work/ruvelin" /s >>"$work/program.log" 2>&1 &
+as env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$user_work/ruvelin" /s >>"$work/program.log" 2>&1 &
 runner=$!
 started+=("$runner")
 saver=
@@ -113,28 +56,28 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-if wait_for_windows "0,0+800x600" 15; then
-  pass "one output: one full-screen window on it"
+if wait_for_windows "800x600" 15; then
+  pass "one output: one overlay-layer surface on it"
   stars_on "one output: stars on it" HEADLESS-1 one
   # A second output right of the first.
   sway_ipc create_output >/dev/null
   sway_ipc output HEADLESS-2 resolution 640x480 position 800 0 >/dev/null
-  wait_for_windows "0,0+800x600 800,0+640x480" 15
-  check "an output added: a full-screen window on each" "$seen" "0,0+800x600 800,0+640x480"
+  wait_for_windows "640x480 800x600" 15
+  check "an output added: an overlay-layer surface on each" "$seen" "640x480 800x600"
   stars_on "an output added: stars on the new one" HEADLESS-2 added-new
   stars_on "an output added: stars on the first" HEADLESS-1 added-first
   still_runs "an output added: /s runs on"
   as env WAYLAND_DISPLAY="$socket" grim - >"$out/wayland-layout-added.png" 2>/dev/null
   if sway_ipc output HEADLESS-2 unplug >/dev/null 2>&1; then
-    wait_for_windows "0,0+800x600" 15
-    check "an output removed: one full-screen window, on the one left" "$seen" "0,0+800x600"
+    wait_for_windows "800x600" 15
+    check "an output removed: one overlay-layer surface, on the one left" "$seen" "800x600"
     stars_on "an output removed: stars on the one left" HEADLESS-1 removed
     still_runs "an output removed: /s runs on"
   else
     skip "an output removed" "$(command sway --version 2>/dev/null | head -n 1) has no unplug command"
   fi
 else
-  fail "one output: one full-screen window on it" "windows: '$seen'; $(tail -n 2 "$work/program.log")"
+  fail "one output: one overlay-layer surface on it" "windows: '$seen'; $(tail -n 2 "$work/program.log")"
 fi
 kill -TERM "$saver" 2>/dev/null
 wait_exit "$runner" 15

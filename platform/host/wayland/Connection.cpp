@@ -68,6 +68,10 @@ void OnShellGlobal(void*, wl_registry* registry, uint32_t name, const char* inte
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && !shell->wmBase) {
         shell->wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
         xdg_wm_base_add_listener(shell->wmBase, &wmBaseListener, nullptr);
+    } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 && !shell->layerShell) {
+        // Version 1 has all that an overlay needs.
+        shell->layerShell =
+            static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !shell->seat) {
         shell->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
@@ -119,7 +123,7 @@ Shell* TheShell()
     wl_registry_add_listener(shell->registry, &shellRegistryListener, nullptr);
     // The globals, then the outputs' and the seat's first events.
     if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0 || !shell->compositor ||
-        !shell->wmBase) {
+        (!shell->wmBase && !shell->layerShell)) {
         wl_display_disconnect(display);
         delete shell;
         shell = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/host/wayland/ShmBuffers.h"
 #include "platform/host/wayland/Wayland.h"
 
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -17,8 +18,10 @@
 
 namespace platform::host {
 
-// A full-screen toplevel of our own on one output: its surface and buffers,
-// and its role while shown.
+// A full-screen surface of our own on one output: its surface and buffers,
+// and its role while shown: an overlay-layer surface where the compositor
+// offers the layer shell (LayerSurface.cpp), else an xdg-shell full-screen
+// toplevel.
 struct WaylandToplevel {
     ShmBuffers shm;
     HostWindow* host = nullptr;
@@ -26,6 +29,7 @@ struct WaylandToplevel {
     wl_output* target = nullptr; // the output it is full screen on
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
     bool configured = false;
 };
 
@@ -59,6 +63,7 @@ struct Shell {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor has none
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
@@ -88,6 +93,11 @@ void ReadShell(int milliseconds);
 int PrepareShellRead();
 void FinishShellRead(short revents);
 [[noreturn]] void ShellLost();
+
+// The overlay-layer role of a toplevel's surface, given while it shows and
+// taken away when it hides (LayerSurface.cpp); the caller commits.
+void GiveLayerRole(WaylandToplevel* toplevel);
+void TakeLayerRole(WaylandToplevel* toplevel);
 
 // The seat's listener (Seat.cpp), and the cursor over our toplevels.
 extern const wl_seat_listener seatListener;

@@ -5,6 +5,7 @@
 // its pixels presented through wl_shm buffers of its own at the output's
 // scale.
 
+#include "platform/Program.h"
 #include "platform/host/wayland/Connection.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ const xdg_toplevel_listener toplevelListener = MakeToplevelListener();
 
 void Unmap(WaylandToplevel* toplevel)
 {
+    TakeLayerRole(toplevel);
     if (toplevel->toplevel)
         xdg_toplevel_destroy(toplevel->toplevel);
     if (toplevel->xdgSurface)
@@ -111,18 +113,25 @@ void DestroyWaylandToplevel(WaylandToplevel* toplevel)
 
 void MapWaylandToplevel(WaylandToplevel* toplevel, bool show)
 {
-    if (!toplevel || show == (toplevel->toplevel != nullptr))
+    if (!toplevel || show == (toplevel->toplevel != nullptr || toplevel->layer != nullptr))
         return;
     if (!show) {
         Unmap(toplevel);
         return;
     }
-    toplevel->xdgSurface = xdg_wm_base_get_xdg_surface(shell->wmBase, toplevel->shm.surface);
-    xdg_surface_add_listener(toplevel->xdgSurface, &xdgSurfaceListener, toplevel);
-    toplevel->toplevel = xdg_surface_get_toplevel(toplevel->xdgSurface);
-    xdg_toplevel_add_listener(toplevel->toplevel, &toplevelListener, toplevel);
-    xdg_toplevel_set_title(toplevel->toplevel, toplevel->host->title.c_str());
-    xdg_toplevel_set_fullscreen(toplevel->toplevel, toplevel->target);
+    if (shell->layerShell) {
+        GiveLayerRole(toplevel);
+    } else {
+        toplevel->xdgSurface = xdg_wm_base_get_xdg_surface(shell->wmBase, toplevel->shm.surface);
+        xdg_surface_add_listener(toplevel->xdgSurface, &xdgSurfaceListener, toplevel);
+        toplevel->toplevel = xdg_surface_get_toplevel(toplevel->xdgSurface);
+        xdg_toplevel_add_listener(toplevel->toplevel, &toplevelListener, toplevel);
+        xdg_toplevel_set_title(toplevel->toplevel, toplevel->host->title.c_str());
+        // The name users write window rules with (an exemption from an idle
+        // inhibitor, say).
+        xdg_toplevel_set_app_id(toplevel->toplevel, ProgramName);
+        xdg_toplevel_set_fullscreen(toplevel->toplevel, toplevel->target);
+    }
     wl_surface_commit(toplevel->shm.surface);
     // The first configure comes before any buffer may be attached: the
     // connection is waited on until it comes, for 5 s at the most.

@@ -14,7 +14,16 @@
 
 #include <poll.h>
 
+#include <string>
+
 namespace platform::host {
+
+// Whether the compositor WAYLAND_DISPLAY names answers a connection of our
+// own within `milliseconds`; `why` says why not (Probe.cpp).
+enum class WaylandAnswer { Answers, Refused, Stalled };
+WaylandAnswer AskWaylandServer(int milliseconds, std::string& why);
+// Keeps libwayland's messages off stderr.
+void QuietWaylandLog();
 
 struct WaylandBuffers;
 struct WaylandToplevel;
