@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # Shared part of the scripts that run /s on one Wayland compositor each
-# (compositor-*.sh), sourced after common.bash:
+# (wayland-on-*.sh), sourced after common.bash:
 #
 #   source "$(dirname "$0")/compositor.bash"
 #   need_tools sway grim ...            # skips the script (77) without them
@@ -40,7 +40,8 @@ chmod 700 "$runtime"
 bus=unix:path=$runtime/bus
 as() {
   "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    DBUS_SESSION_BUS_ADDRESS="$bus" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 "$@"
+    DBUS_SESSION_BUS_ADDRESS="$bus" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
 }
 
 # The processes below $1, deepest first, then $1.

@@ -9,7 +9,7 @@
 # takes screenshots only when it composites with OpenGL, which its virtual
 # outputs do not: what the program drew is read from its requests.
 #
-#   tests/e2e/compositor-kwin.sh <native|win32|win64> <path-to-program>
+#   tests/e2e/wayland-on-kwin.sh <native|win32|win64> <path-to-program>
 #
 # Native only; skipped where KWin is not installed (Debian 12). Prints "N
 # passed, N failed" last; exits nonzero on failure.

@@ -6,7 +6,7 @@
 # one overlay layer surface "ruvelin" per output, stars on each (grim), no idle
 # inhibitor, and a key from a virtual keyboard ends it with 0.
 #
-#   tests/e2e/compositor-sway.sh <native|win32|win64> <path-to-program>
+#   tests/e2e/wayland-on-sway.sh <native|win32|win64> <path-to-program>
 #
 # Native only; skipped where sway is not installed. Prints "N passed, N
 # failed" last; exits nonzero on failure.

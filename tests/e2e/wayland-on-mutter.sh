@@ -9,7 +9,7 @@
 # alone takes no screenshot a client may ask for (GNOME Shell does): what the
 # program drew is read from its requests.
 #
-#   tests/e2e/compositor-mutter.sh <native|win32|win64> <path-to-program>
+#   tests/e2e/wayland-on-mutter.sh <native|win32|win64> <path-to-program>
 #
 # Native only; skipped where Mutter is not installed (Debian 12). Prints "N
 # passed, N failed" last; exits nonzero on failure.
