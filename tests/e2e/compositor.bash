@@ -204,6 +204,38 @@ saver_case() {
   fi
 }
 
+# swayidle (where it is installed) starts /s after a second of idle time, as
+# the README's recipe does, without waiting for it: the saver's surfaces come
+# up on each of the outputs counted in $1, and a later timeout still fires
+# while it runs.
+idle_case() {
+  local outputs=$1 later=$user_work/later idler
+  if ! command -v swayidle >/dev/null; then
+    skip "swayidle starts /s" "no swayidle here"
+    return
+  fi
+  saver_log=$user_work/idle-saver.log
+  as env WAYLAND_DISPLAY="$socket" swayidle timeout 1 "WAYLAND_DEBUG=client exec $user_work/ruvelin /s 2>>$saver_log" \
+    timeout 3 "touch $later" >"$work/swayidle.log" 2>&1 &
+  idler=$!
+  roots+=("$idler")
+  pid=$idler
+  if wait_for_surfaces "$outputs" 20; then
+    pass "swayidle starts /s: its surfaces on each of the $outputs outputs"
+  else
+    fail "swayidle starts /s: its surfaces on each of the $outputs outputs" \
+      "$(surfaces_of "$kind" | sort -u | wc -l); $(tail -n 3 "$work/swayidle.log" | tr '\n' '|')"
+  fi
+  for _ in $(seq $((100 * wait_scale))); do [ -e "$later" ] && break; sleep 0.1; done
+  saver=$(pgrep -u "$user" -f "^$user_work/ruvelin /s" | head -n 1)
+  if [ -e "$later" ] && [ -n "$saver" ]; then
+    pass "swayidle: the later timeout fires while /s runs"
+  else
+    fail "swayidle: the later timeout fires while /s runs" "later timeout: $([ -e "$later" ] && echo fired || echo none); /s: ${saver:-gone}"
+  fi
+  [ -n "$saver" ] && kill -TERM "$saver"
+}
+
 # A key press through tests/support/wayland-key.py.
 client_key() { as env WAYLAND_DISPLAY="$socket" "${key_env[@]}" python3 "$root/tests/support/wayland-key.py" >>"$work/key.log" 2>&1; }
 key_env=()

@@ -5,7 +5,8 @@
 # End-to-end test of /s on KWin (kwin_wayland --virtual, two outputs, drawing
 # with QPainter): one overlay layer surface "ruvelin" per output, stars drawn on
 # each, no idle inhibitor, and a key from KWin's fake input (restricted to
-# KWin's own clients; KWin's variable for tests opens it) ends it with 0. KWin
+# KWin's own clients; KWin's variable for tests opens it) ends it with 0; then
+# swayidle starts it, and a later timeout still fires. KWin
 # takes screenshots only when it composites with OpenGL, which its virtual
 # outputs do not: what the program drew is read from its requests.
 #
@@ -26,4 +27,5 @@ start_compositor kwin env KWIN_COMPOSE=Q KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
   --socket wayland-ruvelin --no-lockscreen --no-global-shortcuts --no-kactivities
 press_key=client_key
 saver_case layer Virtual-0 Virtual-1
+idle_case 2
 e2e_summary

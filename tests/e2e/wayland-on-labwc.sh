@@ -4,7 +4,8 @@
 
 # End-to-end test of /s on labwc (headless, two outputs, drawing with pixman):
 # one overlay layer surface "ruvelin" per output, stars on each (grim), no idle
-# inhibitor, and a key from a virtual keyboard ends it with 0.
+# inhibitor, a key from a virtual keyboard ends it with 0; then swayidle starts
+# it, and a later timeout still fires.
 #
 #   tests/e2e/wayland-on-labwc.sh <native|win32|win64> <path-to-program>
 #
@@ -27,4 +28,5 @@ grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null;
 shot_output=grim_shot
 press_key=client_key
 saver_case layer HEADLESS-1 HEADLESS-2
+idle_case 2
 e2e_summary
