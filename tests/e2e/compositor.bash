@@ -236,6 +236,9 @@ idle_case() {
   [ -n "$saver" ] && kill -TERM "$saver"
 }
 
+# A screenshot of output $1 to $2 by grim (wlroots compositors: screencopy).
+grim_output() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
+
 # A key press through tests/support/wayland-key.py.
 client_key() { as env WAYLAND_DISPLAY="$socket" "${key_env[@]}" python3 "$root/tests/support/wayland-key.py" >>"$work/key.log" 2>&1; }
 key_env=()

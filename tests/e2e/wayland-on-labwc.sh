@@ -24,8 +24,7 @@ mkdir -p "$user_work/labwc"
 [ "$(id -u)" -eq 0 ] && chown "$user" "$user_work/labwc"
 start_compositor labwc env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   labwc -C "$user_work/labwc"
-grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
-shot_output=grim_shot
+shot_output=grim_output
 press_key=client_key
 saver_case layer HEADLESS-1 HEADLESS-2
 idle_case 2

@@ -22,8 +22,7 @@ printf 'output HEADLESS-1 resolution 800x600 position 0 0\noutput HEADLESS-2 res
   >"$user_work/sway.config"
 start_compositor sway env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   sway -c "$user_work/sway.config"
-grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
-shot_output=grim_shot
+shot_output=grim_output
 press_key=client_key
 saver_case layer HEADLESS-1 HEADLESS-2
 e2e_summary
