@@ -8,6 +8,7 @@
 #   need_tools sway grim ...            # skips the script (77) without them
 #   start_compositor NAME COMMAND...    # as an ordinary user; sets $socket
 #   saver_case KIND NAME...             # KIND layer or toplevel; outputs' names
+#   idle_case COUNT                     # swayidle starts /s on COUNT outputs
 #
 # Everything runs as an ordinary user ($RUVELIN_TEST_USER as root): the
 # compositors refuse root or should not have it. Each gets a runtime folder, a
@@ -240,5 +241,4 @@ idle_case() {
 grim_output() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
 
 # A key press through tests/support/wayland-key.py.
-client_key() { as env WAYLAND_DISPLAY="$socket" "${key_env[@]}" python3 "$root/tests/support/wayland-key.py" >>"$work/key.log" 2>&1; }
-key_env=()
+client_key() { as env WAYLAND_DISPLAY="$socket" python3 "$root/tests/support/wayland-key.py" >>"$work/key.log" 2>&1; }
