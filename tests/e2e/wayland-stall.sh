@@ -8,7 +8,7 @@
 # each the program gives up after 5 s with one line on stderr that names the
 # server, and exit code 255; a SIGTERM while it waits ends it at once with 0.
 # Also the one line, with the system's reason, for WAYLAND_DISPLAY naming no
-# server at all.
+# server at all, or one that speaks another protocol.
 #
 #   tests/e2e/wayland-stall.sh <native|win32|win64> <path-to-program>
 #
@@ -126,10 +126,21 @@ fi
 
 # ---- no server at all: the system's reason, one line ---------------------------
 
+python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+while True:
+    c = s.accept()[0]
+    c.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n" * 4)
+    c.close()' "$XDG_RUNTIME_DIR/other" &
+servers+=("$!")
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/other" ] && break; sleep 0.05; done
 mkdir -p "$work/a-folder"
 long=$(printf 'w%.0s' $(seq 5000))
 for named in "/nonexistent/wayland-9|No such file or directory" "$work/a-folder|Connection refused" \
-  "$long|File name too long"; do
+  "$long|File name too long" "other|not a Wayland server"; do
   display=${named%|*}
   reason=${named##*|}
   case=named run WAYLAND_DISPLAY="$display" -- /s

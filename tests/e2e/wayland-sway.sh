@@ -108,6 +108,7 @@ fi
 sway_ipc exec weston-fullscreen >/dev/null
 if wait_for_process "^weston-fullscreen" 20; then
   client=$found
+  for _ in $(seq 100); do [ -n "$(nodes_of "$client")" ] && break; sleep 0.1; done
   sway_ipc "[pid=$client] fullscreen enable" >/dev/null
   for _ in $(seq 100); do [ "$(nodes_of "$client")" = "xdg_shell:1" ] && break; sleep 0.1; done
   check "a full-screen window before /s" "$(nodes_of "$client")" "xdg_shell:1"

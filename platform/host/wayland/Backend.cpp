@@ -45,6 +45,11 @@ HostWindow* CreateWindow(const char* title, const RECT& rect, const HostWindowOp
         if (HostWindow* own = CreateOwnToplevels(title, rect))
             return own;
     }
+    // SDL before 2.30 loads EGL, and the DRI driver behind it, for each
+    // window it makes here and unloads them with the last one; loaded once,
+    // they stay for the process's life, the blocks they keep with them.
+    static const bool eglKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    static_cast<void>(eglKept);
     return CreateSdlHostWindow(title, rect, options);
 }
 

@@ -53,8 +53,14 @@ WaylandAnswer AskWaylandServer(int milliseconds, std::string& why)
             answer = WaylandAnswer::Stalled;
             break;
         }
-        while (wl_display_prepare_read(display) != 0)
-            wl_display_dispatch_pending(display);
+        bool broken = false;
+        while (!broken && wl_display_prepare_read(display) != 0)
+            broken = wl_display_dispatch_pending(display) < 0;
+        if (broken) {
+            why = "not a Wayland server (" + SystemReason(wl_display_get_error(display)) + ")";
+            answer = WaylandAnswer::Refused;
+            break;
+        }
         if (wl_display_flush(display) < 0 && errno != EAGAIN) {
             wl_display_cancel_read(display);
             why = "not a Wayland server (" + SystemReason(errno) + ")";
