@@ -62,12 +62,12 @@ sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
 grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$grim_output" - >"$1" 2>/dev/null; }
 wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_pixels "$2" 200 "$3" 2>/dev/null; }
 
-# Object ids are used again once freed, so the log is read in order. Objects
-# are name@N, or name#N since libwayland 1.23 (Debian 13).
+# Object ids are used again once freed, so the log is read in order.
 layer_surfaces() {
   python3 - "$1" <<'PY'
 import re, sys
-made = re.compile(r'-> zwlr_layer_shell_v1[@#]\d+\.get_layer_surface\(new id zwlr_layer_surface_v1[@#](\d+), [^,]+, [^,]+, \d+, "([^"]*)"\)')
+# libwayland 1.22 writes "iface@7", 1.23 "iface#7" and the queue's name.
+made = re.compile(r'-> zwlr_layer_shell_v1[@#]\d+\.get_layer_surface\(new id zwlr_layer_surface_v1[@#](\d+), .*, \d+, "([^"]*)"\)')
 sized = re.compile(r'zwlr_layer_surface_v1[@#](\d+)\.configure\(\d+, (\d+), (\d+)\)')
 gone = re.compile(r'(?:-> zwlr_layer_surface_v1[@#](\d+)\.destroy\(\)|zwlr_layer_surface_v1[@#](\d+)\.closed\(\))')
 live = {}
