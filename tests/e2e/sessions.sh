@@ -173,62 +173,21 @@ if ! command -v mate-screensaver >/dev/null || ! command -v dbus-run-session >/d
 elif [ "$(id -u)" -ne 0 ] || ! unshare --mount --propagation private true 2>/dev/null; then
   skip mate "needs root for a mount namespace"
 else
+  source "$(dirname "$0")/saver-daemon.bash"
   mate=$work/mate
-  mkdir -p "$mate/data/applications/screensavers" "$mate/config/glib-2.0/settings" "$mate/home" "$mate/libexec"
-  desktop=$mate/data/applications/screensavers/ruvelin.desktop
-  sed 's|@RUVELIN_PROGRAM@|/usr/libexec/xscreensaver/ruvelin|' "$root/packaging/ruvelin.desktop.in" >"$desktop"
-  validation=$(desktop-file-validate "$desktop" 2>&1 | grep -v ': hint: ')
+  saver_daemon_folder "$mate"
+  validation=$(desktop-file-validate "$mate/data/applications/screensavers/ruvelin.desktop" 2>&1 | grep -v ': hint: ')
   check "mate: the entry passes desktop-file-validate" "$validation" ""
-  cp "$program" "$mate/libexec/ruvelin"
+  mkdir -p "$mate/config/glib-2.0/settings"
   printf "[org/mate/screensaver]\nmode='single'\nlock-enabled=false\nthemes=['screensavers-ruvelin']\nidle-activation-enabled=false\n" \
     >"$mate/config/glib-2.0/settings/keyfile"
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$mate/displayfd" >"$mate/xvfb.log" 2>&1 &
   mate_xvfb=$!
   started+=("$mate_xvfb")
   for _ in $(seq 100); do [ -s "$mate/displayfd" ] && break; sleep 0.1; done
-  cat >"$mate/session.bash" <<'EOF'
-# Inside the session bus: the daemon, its activation, what it runs, its end.
-mate-screensaver --no-daemon --debug >"$MATE/mate.log" 2>&1 &
-daemon=$!
-for _ in $(seq 100); do mate-screensaver-command --query >/dev/null 2>&1 && break; sleep 0.1; done
-mate-screensaver-command --activate >/dev/null 2>&1
-for _ in $(seq 100); do
-  child=$(pgrep -P "$daemon" -f '^/usr/libexec/xscreensaver/ruvelin --root')
-  [ -n "$child" ] && break
-  sleep 0.1
-done
-echo "${child:-none}" >"$MATE/child"
-if [ -n "$child" ]; then
-  work=$MATE
-  source "$ROOT/tests/support/pixels.bash"
-  pid= wait_for_pixels "$MATE/shot.png" 200 30
-  echo "$count" >"$MATE/stars"
-  mate-screensaver-command --deactivate >/dev/null 2>&1
-  for _ in $(seq 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$child" 2>/dev/null && echo running >"$MATE/after" || echo gone >"$MATE/after"
-fi
-kill "$daemon"
-wait "$daemon" 2>/dev/null
-EOF
-  MATE=$mate ROOT=$root DISPLAY=:$(head -n 1 "$mate/displayfd") HOME=$mate/home XDG_CONFIG_HOME=$mate/config \
-    GSETTINGS_BACKEND=keyfile XDG_DATA_DIRS=$mate/data:/usr/share XDG_CURRENT_DESKTOP=MATE \
-    timeout 120 unshare --mount --propagation private sh -c \
-    'mount --bind "$MATE/libexec" /usr/libexec/xscreensaver && exec dbus-run-session -- bash "$MATE/session.bash"' \
-    >"$mate/session.log" 2>&1
-  check "mate: mate-screensaver chooses the entry's command" \
-    "$(grep -o "Setting command for job: '[^']*'" "$mate/mate.log" | grep -v NULL | head -n 1)" \
-    "Setting command for job: '/usr/libexec/xscreensaver/ruvelin --root'"
-  child=$(cat "$mate/child" 2>/dev/null)
-  if [ -n "$child" ] && [ "$child" != none ]; then
-    pass "mate: activation runs the program"
-    cp "$mate/shot.png" "$out/sessions-mate.png" 2>/dev/null
-    stars=$(cat "$mate/stars" 2>/dev/null)
-    [[ $stars =~ ^[0-9]+$ ]] && [ "$stars" -gt 200 ] && pass "mate: stars on the screen" ||
-      fail "mate: stars on the screen" "yellow pixels '$stars'"
-    check "mate: deactivation leaves no process" "$(cat "$mate/after" 2>/dev/null)" gone
-  else
-    fail "mate: activation runs the program" "$(tail -n 3 "$mate/mate.log")"
-  fi
+  run_saver_daemon mate-screensaver "$mate" DISPLAY=:$(head -n 1 "$mate/displayfd") GSETTINGS_BACKEND=keyfile \
+    XDG_CURRENT_DESKTOP=MATE -- mate-screensaver --no-daemon --debug
+  saver_daemon_checks mate "$mate"
 fi
 
 e2e_summary

@@ -4,8 +4,10 @@
 
 # End-to-end test of full screen on Wayland with two monitors: weston nested in
 # a private Xvfb with two outputs side by side (pixman renderer), and the
-# native program's /s on it. The saver shows stars on both outputs; moving the
-# mouse on either output, or a key, ends it with 0.
+# native program's /s on it. Weston offers no layer shell: the saver shows a
+# full-screen xdg-shell toplevel with app_id "ruvelin" on each output (its
+# requests, from WAYLAND_DEBUG) and stars on both; moving the mouse on either
+# output, or a key, ends it with 0.
 #
 #   tests/e2e/wayland.sh <native|win32|win64> <path-to-program>
 #
@@ -95,8 +97,14 @@ start_saver() {
 # ---- cases -------------------------------------------------------------------------
 
 shot=$out/wayland-two-outputs.png
+# The first run logs its requests too.
+plain_env=("${launch_env[@]}")
+launch_env+=(WAYLAND_DEBUG=client)
 if start_saver 100 100 "$shot"; then
   pass "/s keeps running on two outputs without input"
+  check "/s: a full-screen toplevel with app_id \"ruvelin\" on each output" \
+    "$(grep -acE -- '-> xdg_toplevel[@#][0-9]+\.set_app_id\("ruvelin"\)' "$work/program.log")/$(grep -acE -- '-> xdg_toplevel[@#][0-9]+\.set_fullscreen\(' "$work/program.log")" \
+    2/2
   first_stars=$(count_pixels "$shot" "$left")
   second_stars=$(count_pixels "$shot" "$right")
   [ "$first_stars" -gt 200 ] && pass "/s shows stars on the first output" ||
@@ -111,6 +119,7 @@ else
   fail "/s keeps running on two outputs without input" "ended with $status"
 fi
 
+launch_env=("${plain_env[@]}")
 for case in "first 300" "second $((output_width + 300))"; do
   read -r name x <<<"$case"
   if start_saver "$x" 300 "$work/wayland-$name.png"; then
