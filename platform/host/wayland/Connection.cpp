@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,8 @@ ShellOutput* ShellOutputOf(wl_output* output)
 void OnOutputGeometry(void*, wl_output* output, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
                       const char*, int32_t)
 {
-    if (ShellOutput* known = ShellOutputOf(output)) {
+    ShellOutput* known = ShellOutputOf(output);
+    if (known && !known->placedByXdgOutput) {
         known->x = x;
         known->y = y;
     }
@@ -56,6 +58,40 @@ wl_output_listener MakeOutputListener()
 }
 const wl_output_listener outputListener = MakeOutputListener();
 
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y)
+{
+    const auto name = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(data));
+    for (ShellOutput& known : shell->outputs) {
+        if (known.name == name) {
+            known.x = x;
+            known.y = y;
+            known.placedByXdgOutput = true;
+        }
+    }
+}
+void OnLogicalSize(void*, zxdg_output_v1*, int32_t, int32_t) { }
+void OnXdgOutputDone(void*, zxdg_output_v1*) { }
+// Version 1: the place, the size and done.
+zxdg_output_v1_listener MakeXdgOutputListener()
+{
+    zxdg_output_v1_listener listener{};
+    listener.logical_position = OnLogicalPosition;
+    listener.logical_size = OnLogicalSize;
+    listener.done = OnXdgOutputDone;
+    return listener;
+}
+const zxdg_output_v1_listener xdgOutputListener = MakeXdgOutputListener();
+
+// Asks for the output's xdg-output, once both it and the manager are known.
+void WatchPlace(ShellOutput& output)
+{
+    if (!shell->xdgOutputs || output.xdgOutput)
+        return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(shell->xdgOutputs, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(output.name)));
+}
+
 void OnPing(void*, xdg_wm_base* wmBase, uint32_t serial) { xdg_wm_base_pong(wmBase, serial); }
 const xdg_wm_base_listener wmBaseListener{OnPing};
 
@@ -76,13 +112,19 @@ void OnShellGlobal(void*, wl_registry* registry, uint32_t name, const char* inte
         shell->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
         wl_seat_add_listener(shell->seat, &seatListener, nullptr);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !shell->xdgOutputs) {
+        shell->xdgOutputs = static_cast<zxdg_output_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, 1));
+        for (ShellOutput& output : shell->outputs)
+            WatchPlace(output);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         ShellOutput output;
         output.name = name;
         output.output = static_cast<wl_output*>(
             wl_registry_bind(registry, name, &wl_output_interface, std::min<uint32_t>(version, 2)));
-        shell->outputs.push_back(output);
         wl_output_add_listener(output.output, &outputListener, nullptr);
+        shell->outputs.push_back(output);
+        WatchPlace(shell->outputs.back());
     }
 }
 void OnShellGlobalRemove(void*, wl_registry*, uint32_t name)
@@ -94,6 +136,8 @@ void OnShellGlobalRemove(void*, wl_registry*, uint32_t name)
             if (toplevel->target == it->output)
                 toplevel->target = nullptr;
         }
+        if (it->xdgOutput)
+            zxdg_output_v1_destroy(it->xdgOutput);
         wl_output_destroy(it->output);
         shell->outputs.erase(it);
         return;

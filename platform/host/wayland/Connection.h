@@ -10,6 +10,7 @@
 #include "platform/host/wayland/Wayland.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -37,8 +38,13 @@ struct WaylandToplevel {
 struct ShellOutput {
     wl_output* output = nullptr;
     uint32_t name = 0;
-    int x = 0, y = 0; // its place in the compositor's space
+    // Its place in the compositor's space: xdg-output's logical position where
+    // the compositor offers it (wlroots gives 0,0 for every output in
+    // wl_output's geometry), else wl_output's.
+    int x = 0, y = 0;
     int scale = 1;
+    zxdg_output_v1* xdgOutput = nullptr;
+    bool placedByXdgOutput = false;
 };
 
 // A report for the event sink, kept until the events are next pumped.
@@ -65,7 +71,8 @@ struct Shell {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     xdg_wm_base* wmBase = nullptr;
-    zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor has none
+    zwlr_layer_shell_v1* layerShell = nullptr;    // null where the compositor has none
+    zxdg_output_manager_v1* xdgOutputs = nullptr; // null where the compositor has none
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
