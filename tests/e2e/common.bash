@@ -133,6 +133,27 @@ use_ordinary_user() {
   fi
 }
 
+# Runs what $as_user runs in a network namespace of its own (as root, where
+# unshare and nsenter are there), for the scripts whose compositor starts
+# Xwayland: X servers listen on abstract sockets, which belong to a network
+# namespace, and wlroots' Xwayland tries only :0 to :32, all of which the
+# other scripts' X servers can hold at once on a busy machine. Sockets in the
+# file system (Wayland's, a session bus at a path) are reached as before.
+own_network() {
+  [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v nsenter >/dev/null || return 0
+  unshare --net sleep infinity 2>/dev/null &
+  local holder=$! ours
+  started+=("$holder")
+  ours=$(readlink /proc/self/ns/net)
+  for _ in $(seq 100); do
+    kill -0 "$holder" 2>/dev/null || return 0
+    [ "$(readlink "/proc/$holder/ns/net" 2>/dev/null)" != "$ours" ] && break
+    sleep 0.05
+  done
+  kill -0 "$holder" 2>/dev/null || return 0
+  as_user=(nsenter --net="/proc/$holder/ns/net" -- "${as_user[@]}")
+}
+
 # Milliseconds since the epoch.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

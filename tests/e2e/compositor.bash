@@ -30,6 +30,7 @@ need_tools() {
 }
 
 use_ordinary_user
+own_network
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 runtime=$user_work/runtime

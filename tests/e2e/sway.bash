@@ -19,6 +19,7 @@
 #                              sets $runner and $user_pid
 
 use_ordinary_user
+own_network
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 runtime=$user_work/runtime
