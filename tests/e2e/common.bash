@@ -143,6 +143,7 @@ own_network() {
   [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v nsenter >/dev/null || return 0
   unshare --net sleep infinity 2>/dev/null &
   local holder=$! ours
+  disown "$holder" # killed at exit without a word from bash
   started+=("$holder")
   ours=$(readlink /proc/self/ns/net)
   for _ in $(seq 100); do

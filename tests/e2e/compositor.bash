@@ -192,7 +192,13 @@ saver_case() {
   fi
   if kill -0 "$pid" 2>/dev/null; then pass "/s: runs until input"; else fail "/s: runs until input" "it ended"; fi
   if [ -n "${press_key:-}" ]; then
-    $press_key
+    # A key the compositor took before it gave the keyboard to the surface
+    # (a loaded machine) ends nothing: it is pressed again, a few times.
+    for _ in 1 2 3 4 5; do
+      $press_key
+      for _ in $(seq $((20 * wait_scale))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -0 "$pid" 2>/dev/null || break
+    done
     wait_exit "$pid" 10
     check "/s: ends with 0 on a key" "$status" 0
   else
