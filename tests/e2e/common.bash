@@ -133,26 +133,41 @@ use_ordinary_user() {
   fi
 }
 
-# Runs what $as_user runs in a network namespace of its own (as root, where
-# unshare and nsenter are there), for the scripts whose compositor starts
-# Xwayland: X servers listen on abstract sockets, which belong to a network
-# namespace, and wlroots' Xwayland tries only :0 to :32, all of which the
-# other scripts' X servers can hold at once on a busy machine. Sockets in the
-# file system (Wayland's, a session bus at a path) are reached as before.
-own_network() {
+# Runs what $as_user runs with X displays of its own (as root, where unshare
+# and nsenter are there), for the scripts whose compositor starts Xwayland.
+# wlroots' Xwayland tries only :0 to :32, and every X server of the machine
+# (the other scripts', a chroot's beside the host's) holds its number twice:
+# an abstract socket, which belongs to a network namespace, and a socket in
+# /tmp/.X11-unix, which an ordinary user cannot take over from root. So the
+# commands run in a network namespace and a mount namespace of their own, with
+# an empty /tmp/.X11-unix; the rest of the file system (Wayland's sockets, a
+# session bus at a path) is the same.
+x_displays_holder=
+own_x_displays() {
   [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v nsenter >/dev/null || return 0
-  unshare --net sleep infinity 2>/dev/null &
-  local holder=$! ours
+  mkdir -p /tmp/.X11-unix
+  unshare --net --mount --propagation private \
+    sh -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec sleep infinity' 2>/dev/null &
+  local holder=$!
   disown "$holder" # killed at exit without a word from bash
   started+=("$holder")
-  ours=$(readlink /proc/self/ns/net)
   for _ in $(seq 100); do
     kill -0 "$holder" 2>/dev/null || return 0
-    [ "$(readlink "/proc/$holder/ns/net" 2>/dev/null)" != "$ours" ] && break
+    [ "$(tr '\0' ' ' <"/proc/$holder/cmdline" 2>/dev/null)" = "sleep infinity " ] && break
     sleep 0.05
   done
-  kill -0 "$holder" 2>/dev/null || return 0
-  as_user=(nsenter --net="/proc/$holder/ns/net" -- "${as_user[@]}")
+  [ "$(tr '\0' ' ' <"/proc/$holder/cmdline" 2>/dev/null)" = "sleep infinity " ] || return 0
+  x_displays_holder=$holder
+  as_user=(in_own_x_displays "${as_user[@]}")
+}
+# The command in those namespaces, with this root (a chroot's) and folder.
+in_own_x_displays() { nsenter -t "$x_displays_holder" -n -m -r --wd="$PWD" -- "$@"; }
+
+# The processes below $1, deepest first, then $1.
+process_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do process_tree "$child"; done
+  echo "$1"
 }
 
 # Milliseconds since the epoch.

@@ -30,7 +30,7 @@ need_tools() {
 }
 
 use_ordinary_user
-own_network
+own_x_displays
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 runtime=$user_work/runtime
@@ -46,12 +46,6 @@ as() {
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
 }
 
-# The processes below $1, deepest first, then $1.
-process_tree() {
-  local child
-  for child in $(pgrep -P "$1"); do process_tree "$child"; done
-  echo "$1"
-}
 roots=() # what this file started as the user: the bus, the compositor
 compositor_cleanup() {
   local r p

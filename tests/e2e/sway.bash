@@ -19,7 +19,7 @@
 #                              sets $runner and $user_pid
 
 use_ordinary_user
-own_network
+own_x_displays
 user_work=$(mktemp -d)
 chmod 755 "$user_work"
 runtime=$user_work/runtime
@@ -33,11 +33,10 @@ as() {
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
 }
 sway_pid=
-# sway is the child of runuser, which does not pass a SIGTERM on to it.
+# sway runs below runuser, which does not pass a SIGTERM on: the whole tree gets it.
 sway_cleanup() {
   if [ -n "$sway_pid" ]; then
-    pkill -TERM -P "$sway_pid" 2>/dev/null
-    kill "$sway_pid" 2>/dev/null
+    for p in $(process_tree "$sway_pid"); do kill -TERM "$p" 2>/dev/null; done
     wait "$sway_pid" 2>/dev/null
   fi
   rm -rf "$user_work"

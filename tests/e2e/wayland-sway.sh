@@ -75,7 +75,8 @@ if wait_for_process "^$user_work/ruvelin /s" 20; then
   if tr '\0' '\n' <"/proc/$saver/environ" | grep -q '^DISPLAY=.'; then
     pass "swayidle: /s gets DISPLAY (Xwayland) beside WAYLAND_DISPLAY"
   else
-    fail "swayidle: /s gets DISPLAY (Xwayland) beside WAYLAND_DISPLAY" "no DISPLAY in its environment"
+    fail "swayidle: /s gets DISPLAY (Xwayland) beside WAYLAND_DISPLAY" \
+      "no DISPLAY in its environment; sway: $(grep -ai 'xwayland' "$work/sway.log" | tail -n 3 | cut -c1-200 | tr '\n' '|')"
   fi
   if wait_for_stars_on HEADLESS-1 "$out/wayland-sway-idle.png" 20; then
     pass "swayidle: stars on the output"
