@@ -43,6 +43,10 @@ void SetNeedsX11Windows(bool needs);
 // ends with exit code 255.
 void OnStartupStall(void (*handler)(const char* reason));
 constexpr int StartupTimeout = 5000; // milliseconds
+// How long SDL's own start-up may take once the server has answered our own
+// bounded question: it loads libraries and asks more than one service, which
+// on a loaded machine takes seconds of its own.
+constexpr int SdlStartupTimeout = 60000; // milliseconds
 // Why video could not start, one driver after the other ("x11: ..."); empty
 // while it has not failed.
 const std::string& VideoError();

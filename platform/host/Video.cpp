@@ -96,9 +96,12 @@ void ReleaseStderr()
 }
 
 // SDL's start-up of the driver it was told, on a deadline, with stderr held.
+int startupBound = StartupTimeout; // what OnStartupExpired reports
+
 bool StartSdlVideo()
 {
-    ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+    startupBound = SdlStartupTimeout;
+    ArmStartupDeadline(SdlStartupTimeout, OnStartupExpired);
     HoldStderr();
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     ReleaseStderr();
@@ -111,7 +114,7 @@ bool StartSdlVideo()
 void OnStartupExpired()
 {
     ReleaseStderr();
-    const std::string reason = stalledServer + ": no answer within " + std::to_string(StartupTimeout / 1000) + " s";
+    const std::string reason = stalledServer + ": no answer within " + std::to_string(startupBound / 1000) + " s";
     if (stallHandler)
         stallHandler(reason.c_str());
 }
@@ -192,6 +195,15 @@ bool EnsureVideo()
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             bool answers = true;
             stalledServer = ServerName(driver);
+            // The X server's own answer to a connection of ours, bounded: SDL's
+            // start-up (and the D-Bus it starts) would wait for it without one.
+            if (std::strcmp(driver, "x11") == 0) {
+                std::string why;
+                startupBound = StartupTimeout;
+                ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+                X11ServerAnswers(why);
+                DisarmStartupDeadline();
+            }
             for (int attempt = 0; !started && answers && attempt < AttemptsWhileAnswering; ++attempt) {
                 started = StartSdlVideo();
                 if (!started)

@@ -188,9 +188,12 @@ for wm in none openbox; do
   for size in 800x600 1024x768; do
     xrandr -s $size 2>/dev/null
     got=
-    for _ in $(seq 100); do
-      got=$(geometry_of "$window")
+    # A change of the displays may make the full-screen window anew: the
+    # saver's window is looked for again when the one seen is gone.
+    for _ in $(seq $((100 * wait_scale))); do
+      got=$(geometry_of "$window" 2>/dev/null)
       [ "$got" = "$size+0+0" ] && break
+      xwininfo -id "$window" >/dev/null 2>&1 || window=$(saver_window)
       sleep 0.1
     done
     check "layout ($wm): after xrandr -s $size the saver covers the screen" "$got" "$size+0+0"

@@ -37,11 +37,16 @@ wait_gone() {
 saver_on_time() {
   local delay=$(($(started_ms "$saver") - input_ms))
   echo "saver $saver started ${delay} ms after the last input"
-  # Start times count in clock ticks: 20 ms of rounding either way.
-  if [ "$delay" -ge $((idle_ms - 20)) ] && [ "$delay" -le $((idle_ms + 1000 * wait_scale)) ]; then
+  # Start times count in clock ticks: 20 ms of rounding either way. Never
+  # before the idle time; after it, as soon as a loaded machine lets the
+  # compositor, the watcher and the saver run (it is about 10 ms on a quiet
+  # one: the bound only tells a late saver from one that came for another
+  # reason).
+  local latest=$((idle_ms + 5000 * wait_scale))
+  if [ "$delay" -ge $((idle_ms - 20)) ] && [ "$delay" -le $latest ]; then
     pass "$1: the saver ${delay} ms after the last input"
   else
-    fail "$1" "the saver came ${delay} ms after the last input, not 3 s to 4 s"
+    fail "$1" "the saver came ${delay} ms after the last input, not between $idle_ms and $latest ms"
   fi
 }
 

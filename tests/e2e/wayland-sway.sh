@@ -157,7 +157,8 @@ print(next(walk(json.load(sys.stdin)), 0))' "$dialog")
     fail "/c floats at its own size" "$width wide on an 800-wide output"
   fi
   grey=0
-  for _ in $(seq 50); do
+  limit=$(($(now_ms) + 20000 * wait_scale))
+  while [ "$(now_ms)" -lt $limit ]; do
     grim_output=HEADLESS-1 grim_shot "$out/wayland-sway-dialog.png"
     grey=$(convert "$out/wayland-sway-dialog.png" -format %c histogram:info:- 2>/dev/null |
       awk 'toupper($0) ~ /#C0C0C0/ { n += $1 } END { print n + 0 }')

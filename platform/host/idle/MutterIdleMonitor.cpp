@@ -23,7 +23,9 @@ constexpr const char* MonitorInterface = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* SessionManagerName = "org.gnome.SessionManager";
 // GsmInhibitorFlag's bit for idleness.
 constexpr dbus_uint32_t InhibitIdle = 8;
-constexpr int CallTimeoutMs = 5000;
+// D-Bus's own default: a compositor still starting, or a busy machine, may
+// take seconds to answer, and a watcher that gives up ends for good.
+constexpr int CallTimeoutMs = 25000;
 
 // A method call with one argument of D-Bus type `type` at `value`; null
 // when there is no memory for it.
