@@ -122,6 +122,8 @@ void ShowHostWindow(HostWindow* window, bool show)
     if (OwnToplevels(window)) {
         for (Output& output : window->outputs)
             MapWaylandToplevel(output.toplevel, show);
+        if (show && backend.windowShown)
+            backend.windowShown(window, true);
         if (show)
             ShowSurface(window);
         return;

@@ -5,7 +5,7 @@
 // own, made anew over the outputs there are when the window is moved or
 // resized.
 
-#include "platform/host/wayland/Wayland.h"
+#include "platform/host/wayland/Connection.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,28 +13,59 @@
 namespace platform::host {
 namespace {
 
+// A display that a toplevel of our own shows on: its bounds, and its index
+// among SDL's displays, or among the connection's outputs for the
+// background of a lock screen, which has no displays of SDL's.
+struct OwnDisplay {
+    SDL_Rect bounds{};
+    int index = 0;
+};
+
+std::vector<OwnDisplay> OwnDisplaysUnder(const RECT& rect)
+{
+    std::vector<OwnDisplay> displays;
+    if (shell && shell->background) {
+        const SDL_Rect area = ToSdl(rect);
+        for (std::size_t i = 0; i < shell->outputs.size(); ++i) {
+            const ShellOutput& output = shell->outputs[i];
+            const SDL_Rect bounds{output.x, output.y, output.width, output.height};
+            SDL_Rect part{};
+            if (output.described && SDL_IntersectRect(&bounds, &area, &part))
+                displays.push_back(OwnDisplay{bounds, static_cast<int>(i)});
+        }
+        return displays;
+    }
+    for (int index : DisplaysUnder(rect)) {
+        OwnDisplay display;
+        display.index = index;
+        SDL_GetDisplayBounds(index, &display.bounds);
+        displays.push_back(display);
+    }
+    return displays;
+}
+
 // Gives a full-screen window on Wayland toplevels of our own covering
 // `rect`, one for each display it covers, each showing that display's part
 // of new pixels at the rectangle's size; false (and none) when they cannot
 // be had.
 bool MakeOwnToplevels(HostWindow* window, const RECT& rect)
 {
-    const std::vector<int> displays = DisplaysUnder(rect);
+    const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
     if (displays.empty())
         return false;
     const int width = std::max<int>(1, rect.right - rect.left);
     const int height = std::max<int>(1, rect.bottom - rect.top);
     window->spanning = displays.size() > 1;
-    for (int display : displays) {
+    for (const OwnDisplay& display : displays) {
         Output output;
-        SDL_GetDisplayBounds(display, &output.display);
+        output.display = display.bounds;
         const SDL_Rect part{output.display.x - static_cast<int>(rect.left),
                             output.display.y - static_cast<int>(rect.top), output.display.w, output.display.h};
         const SDL_Rect pixels{0, 0, width, height};
         if (!SDL_IntersectRect(&part, &pixels, &output.area))
             continue;
         output.toplevel =
-            CreateWaylandToplevel(window, output.display, display, SDL_Point{output.area.x, output.area.y});
+            CreateWaylandToplevel(window, output.display, display.index, SDL_Point{output.area.x, output.area.y});
         if (!output.toplevel)
             break;
         window->outputs.push_back(output);
@@ -87,18 +118,25 @@ void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool res
         placed.right = placed.left + std::max<int>(1, rect.right - rect.left);
         placed.bottom = placed.top + std::max<int>(1, rect.bottom - rect.top);
     }
-    // New toplevels for the displays under the new rectangle, shown if the
-    // old ones were. The pixels start black; the program repaints after the
-    // new size.
-    const bool shown = WaylandToplevelMapped(window->outputs.front().toplevel);
+    // Shown while the first has its role, though the compositor may have
+    // closed it with its output.
+    const bool shown = WaylandToplevelShown(window->outputs.front().toplevel);
     SyncWaylandToplevels();
+    RemakeOwnToplevels(window, placed, shown);
+}
+
+void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown)
+{
+    // New toplevels for the displays under the rectangle, shown if the old
+    // ones were. The pixels start black; the program repaints after a new
+    // size.
     for (Output& output : window->outputs)
         FreeOutput(output);
     window->outputs.clear();
     SDL_FreeSurface(window->buffer);
     window->buffer = nullptr;
     window->pending.clear();
-    if (!MakeOwnToplevels(window, placed))
+    if (!MakeOwnToplevels(window, rect))
         return;
     if (shown) {
         for (Output& output : window->outputs)

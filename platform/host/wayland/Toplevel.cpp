@@ -81,9 +81,10 @@ WaylandToplevel* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display
     toplevel->shm.display = connection->display;
     toplevel->shm.surface = wl_compositor_create_surface(connection->compositor);
     // The output at the display's place; where none reports one, the
-    // display's own in the order both were announced.
+    // display's own in the order both were announced. The background's
+    // displays are the outputs themselves, in that order.
     for (const ShellOutput& known : connection->outputs) {
-        if (known.x == display.x && known.y == display.y) {
+        if (!connection->background && known.x == display.x && known.y == display.y) {
             toplevel->target = known.output;
             break;
         }
@@ -142,6 +143,11 @@ void MapWaylandToplevel(WaylandToplevel* toplevel, bool show)
 }
 
 bool WaylandToplevelMapped(const WaylandToplevel* toplevel) { return toplevel && toplevel->configured; }
+
+bool WaylandToplevelShown(const WaylandToplevel* toplevel)
+{
+    return toplevel && (toplevel->toplevel || toplevel->layer);
+}
 
 bool PresentWaylandToplevel(WaylandToplevel* toplevel, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
                             int count, bool whole)
