@@ -66,9 +66,10 @@ wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_p
 layer_surfaces() {
   python3 - "$1" <<'PY'
 import re, sys
-made = re.compile(r'-> zwlr_layer_shell_v1@\d+\.get_layer_surface\(new id zwlr_layer_surface_v1@(\d+), [^,]+, [^,]+, \d+, "([^"]*)"\)')
-sized = re.compile(r'zwlr_layer_surface_v1@(\d+)\.configure\(\d+, (\d+), (\d+)\)')
-gone = re.compile(r'(?:-> zwlr_layer_surface_v1@(\d+)\.destroy\(\)|zwlr_layer_surface_v1@(\d+)\.closed\(\))')
+# libwayland 1.22 writes "iface@7", 1.23 "iface#7" and the queue's name.
+made = re.compile(r'-> zwlr_layer_shell_v1[@#]\d+\.get_layer_surface\(new id zwlr_layer_surface_v1[@#](\d+), .*, \d+, "([^"]*)"\)')
+sized = re.compile(r'zwlr_layer_surface_v1[@#](\d+)\.configure\(\d+, (\d+), (\d+)\)')
+gone = re.compile(r'(?:-> zwlr_layer_surface_v1[@#](\d+)\.destroy\(\)|zwlr_layer_surface_v1[@#](\d+)\.closed\(\))')
 live = {}
 for line in open(sys.argv[1], errors="replace"):
     if m := made.search(line):
