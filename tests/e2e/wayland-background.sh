@@ -10,10 +10,11 @@
 #     each (grim), the second's buffer at scale 2;
 #   - no seat and no xdg-shell bound, and no Unix socket but the one handed
 #     over;
-#   - an output added while it runs gets a surface, and stars, too;
+#   - an output added while it runs gets a surface, and stars, too; one
+#     removed (sway 1.8 and later) loses its surface;
 #   - SIGTERM ends it with 0 within a second; so does sway going away.
-# Also what a WAYLAND_SOCKET that is no connection to a compositor gets: one
-# line and exit code 255.
+# Also what a WAYLAND_SOCKET that is no connection to a compositor, or one to
+# a peer that never answers, gets: one line and exit code 255.
 #
 #   tests/e2e/wayland-background.sh <native|win32|win64> <path-to-program>
 #
@@ -51,6 +52,27 @@ bad_socket() {
 bad_socket "not a number" abc
 bad_socket "naming no open file" 57
 bad_socket "naming a file" 5 /dev/null
+
+# A socket whose other end never answers: the start-up gives up after 5 s.
+python3 - "$program" /s 2>"$work/silent.err" <<'PY' &
+import os, socket, subprocess, sys
+kept, handed = socket.socketpair()
+environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+environment["WAYLAND_SOCKET"] = str(handed.fileno())
+program = subprocess.Popen(sys.argv[1:], env=environment, pass_fds=[handed.fileno()])
+handed.close()
+sys.exit(program.wait())
+PY
+pid=$!
+started+=("$pid")
+wait_exit "$pid" 60
+if [ "$status" = 255 ] && [ "$(wc -l <"$work/silent.err")" = 1 ] &&
+  grep -qE "WAYLAND_SOCKET=[0-9]+: no answer within 5 s" "$work/silent.err"; then
+  pass "WAYLAND_SOCKET that never answers: one line naming it, exit 255"
+else
+  fail "WAYLAND_SOCKET that never answers: one line naming it, exit 255" \
+    "status $status: $(tr '\n' '|' <"$work/silent.err" | cut -c1-300)"
+fi
 
 # ---- on sway ----------------------------------------------------------------------
 
@@ -103,8 +125,10 @@ stars_on() {
   if wait_for_stars_on "$2" "$out/wayland-background-$3.png" 20; then pass "$1"; else fail "$1" "no stars on $2"; fi
 }
 
+# The surfaces each output there is gets, as layer_surfaces lists them.
+surfaces_now="ruvelin:320x240 ruvelin:800x600"
 start_background run
-if wait_for_surfaces run "ruvelin:320x240 ruvelin:800x600" 15; then
+if wait_for_surfaces run "$surfaces_now" 15; then
   pass "a surface of its size on each output"
   stars_on "stars on the first output" HEADLESS-1 first
   stars_on "stars on the second output" HEADLESS-2 second
@@ -125,10 +149,19 @@ if wait_for_surfaces run "ruvelin:320x240 ruvelin:800x600" 15; then
   # A third output below the first.
   sway_ipc create_output >/dev/null
   sway_ipc output HEADLESS-3 resolution 640x480 position 0 600 >/dev/null
-  wait_for_surfaces run "ruvelin:320x240 ruvelin:640x480 ruvelin:800x600" 15
-  check "an output added: a surface on it too" "$seen" "ruvelin:320x240 ruvelin:640x480 ruvelin:800x600"
+  surfaces_now="ruvelin:320x240 ruvelin:640x480 ruvelin:800x600"
+  wait_for_surfaces run "$surfaces_now" 15
+  check "an output added: a surface on it too" "$seen" "$surfaces_now"
   stars_on "an output added: stars on it" HEADLESS-3 added
   stars_on "an output added: stars on the first still" HEADLESS-1 added-first
+  if sway_ipc output HEADLESS-3 unplug >/dev/null 2>&1; then
+    surfaces_now="ruvelin:320x240 ruvelin:800x600"
+    wait_for_surfaces run "$surfaces_now" 15
+    check "an output removed: its surface gone, the others kept" "$seen" "$surfaces_now"
+    stars_on "an output removed: stars on the first still" HEADLESS-1 removed-first
+  else
+    skip "an output removed" "$(command sway --version 2>/dev/null | head -n 1) has no unplug command"
+  fi
 else
   fail "a surface of its size on each output" "surfaces: '$seen'; $(grep -v '^\[' "$work/run.log" | tail -n 2)"
 fi
@@ -142,7 +175,7 @@ fi
 
 # The plugin host going away closes the connection: the run is over.
 start_background closed
-if wait_for_surfaces closed "ruvelin:320x240 ruvelin:640x480 ruvelin:800x600" 15; then
+if wait_for_surfaces closed "$surfaces_now" 15; then
   pkill -TERM -P "$sway_pid" 2>/dev/null
   wait_exit "$runner" 10
   check "sway going away ends it with 0" "$status" 0
