@@ -92,8 +92,8 @@ int ProgramMain(int argc, char** argv)
     // Without a display server SDL would fall back to drawing off screen, and
     // the saver would run unseen for ever. A run full screen given only
     // WAYLAND_SOCKET (a lock screen's plugin host) draws the background there.
-    const bool onWaylandSocket = arguments.launch == Launch::WindowsLine && arguments.mode == SaverMode::Run &&
-                                 Environment("WAYLAND_SOCKET");
+    const bool onWaylandSocket =
+        arguments.launch == Launch::WindowsLine && arguments.mode == SaverMode::Run && Environment("WAYLAND_SOCKET");
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !onWaylandSocket &&
         !DisplayAvailable(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("SDL_VIDEODRIVER"))) {
         Say("no display: set DISPLAY or WAYLAND_DISPLAY");

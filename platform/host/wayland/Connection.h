@@ -44,7 +44,7 @@ struct ShellOutput {
     // the current mode's size over the scale.
     int width = 0, height = 0;
     int modeWidth = 0, modeHeight = 0;
-    bool logical = false; // place and size from xdg-output
+    bool logical = false;   // place and size from xdg-output
     bool described = false; // its first description is complete
 };
 

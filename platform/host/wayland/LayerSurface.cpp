@@ -50,10 +50,9 @@ void GiveLayerRole(WaylandToplevel* toplevel)
     zwlr_layer_surface_v1_set_anchor(toplevel->layer, AllEdges);
     // Over the room that panels keep for themselves, not beside it.
     zwlr_layer_surface_v1_set_exclusive_zone(toplevel->layer, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(toplevel->layer,
-                                                     shell->background
-                                                         ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
-                                                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        toplevel->layer, shell->background ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
+                                           : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
 }
 
 void TakeLayerRole(WaylandToplevel* toplevel)
