@@ -224,6 +224,25 @@ bool MeetCompositor(wl_display* display, std::string& why)
     } else {
         return true;
     }
+    // The proxies are the client's to free; the disconnect frees only the
+    // display.
+    for (ShellOutput& output : shell->outputs) {
+        if (output.xdgOutput)
+            zxdg_output_v1_destroy(output.xdgOutput);
+        wl_output_destroy(output.output);
+    }
+    if (shell->xdgOutputs)
+        zxdg_output_manager_v1_destroy(shell->xdgOutputs);
+    if (shell->seat)
+        wl_seat_destroy(shell->seat);
+    if (shell->wmBase)
+        xdg_wm_base_destroy(shell->wmBase);
+    // Bound at version 1, which has no destroy request.
+    if (shell->layerShell)
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shell->layerShell));
+    if (shell->compositor)
+        wl_compositor_destroy(shell->compositor);
+    wl_registry_destroy(shell->registry);
     wl_display_disconnect(display);
     delete shell;
     shell = nullptr;
