@@ -29,8 +29,9 @@ struct Output {
     SDL_Rect area{};                     // the part of the pixels it shows
     SDL_Renderer* renderer = nullptr;    // with `texture`, when the pixels reach it through a renderer
     SDL_Texture* texture = nullptr;
-    bool stale = true;  // the whole area still has to be sent
-    SDL_Rect display{}; // the bounds of the display it shows on, when full screen
+    bool stale = true;   // the whole area still has to be sent
+    bool unsent = false; // our buffers were both with the compositor at the last present
+    SDL_Rect display{};  // the bounds of the display it shows on, when full screen
 };
 
 struct HostWindow {

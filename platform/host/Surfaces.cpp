@@ -49,6 +49,25 @@ void FollowWindowSize(HostWindow* window)
     output.stale = true;
 }
 
+// A surface without its role (a hidden window) must not get a buffer.
+bool OutputShown(const Output& output)
+{
+    return output.toplevel ? WaylandToplevelMapped(output.toplevel)
+                           : (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN) != 0;
+}
+
+// Presents `rects` (output coordinates) through our own wl_shm buffers.
+void PresentOwnBuffers(HostWindow* window, Output& output, const SDL_Rect* rects, int count)
+{
+    const bool presented =
+        output.toplevel
+            ? PresentWaylandToplevel(output.toplevel, window->buffer, output.area, rects, count, output.stale)
+            : PresentWayland(output.wayland, window->buffer, output.area, rects, count, output.stale);
+    if (presented)
+        output.stale = false;
+    output.unsent = !presented;
+}
+
 // Sends the pending rectangles that fall in one output to it, and shows them.
 void ShowOutput(HostWindow* window, Output& output)
 {
@@ -72,20 +91,31 @@ void ShowOutput(HostWindow* window, Output& output)
         PresentSdlOutput(window, output, local);
         return;
     }
-    // A surface without its role (a hidden window) must not get a buffer.
-    const bool shown = output.toplevel ? WaylandToplevelMapped(output.toplevel)
-                                       : (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN) != 0;
-    if (!shown) {
+    if (!OutputShown(output)) {
         output.stale = true;
         return;
     }
-    const int count = static_cast<int>(local.size());
-    const bool presented =
-        output.toplevel
-            ? PresentWaylandToplevel(output.toplevel, window->buffer, output.area, local.data(), count, output.stale)
-            : PresentWayland(output.wayland, window->buffer, output.area, local.data(), count, output.stale);
-    if (presented)
-        output.stale = false;
+    PresentOwnBuffers(window, output, local.data(), static_cast<int>(local.size()));
+}
+
+// Outputs whose last present found both of our buffers with the compositor,
+// presented again with what they lack (the buffers keep count of it); a
+// window that draws nothing more, an idle dialog, would otherwise keep what
+// the compositor last got.
+void PresentUnsent(HostWindow* window)
+{
+    if (!window->buffer)
+        return;
+    for (Output& output : window->outputs) {
+        if (!output.unsent || !(output.wayland || output.toplevel))
+            continue;
+        if (OutputShown(output)) {
+            PresentOwnBuffers(window, output, nullptr, 0);
+        } else {
+            output.unsent = false;
+            output.stale = true;
+        }
+    }
 }
 
 } // namespace
@@ -178,8 +208,12 @@ void AddPendingRect(HostWindow* window, const RECT& rect)
 
 void ShowPending(HostWindow* window)
 {
-    if (!window || window->pending.empty())
+    if (!window)
         return;
+    if (window->pending.empty()) {
+        PresentUnsent(window);
+        return;
+    }
     if (!window->buffer) {
         SDL_UpdateWindowSurfaceRects(window->sdl, window->pending.data(), static_cast<int>(window->pending.size()));
     } else {

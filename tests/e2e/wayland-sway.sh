@@ -132,11 +132,38 @@ else
 fi
 # ---- the dialog ------------------------------------------------------------------
 
+# Nothing full screen over it.
+[ -n "${client:-}" ] && kill "$client" 2>/dev/null && wait_gone "$client" 10
+
 sway_ipc exec "'$user_work/ruvelin /c 2>>$user_work/dialog.log'" >/dev/null
 if wait_for_process "^$user_work/ruvelin /c" 20; then
   dialog=$found
   for _ in $(seq 100); do [ -n "$(nodes_of "$dialog")" ] && break; sleep 0.1; done
   check "/c takes Wayland beside Xwayland: an xdg-shell window" "$(nodes_of "$dialog")" "xdg_shell:0"
+  # Floating at its own size, not tiled to the output's, and drawn whole: the
+  # dialog's grey, not the black of a buffer never filled.
+  width=$(sway_ipc -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") == int(sys.argv[1]):
+        yield node["rect"]["width"]
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+print(next(walk(json.load(sys.stdin)), 0))' "$dialog")
+  if [ "$width" -gt 0 ] && [ "$width" -lt 400 ]; then
+    pass "/c floats at its own size ($width wide)"
+  else
+    fail "/c floats at its own size" "$width wide on an 800-wide output"
+  fi
+  grey=0
+  for _ in $(seq 50); do
+    grim_output=HEADLESS-1 grim_shot "$out/wayland-sway-dialog.png"
+    grey=$(convert "$out/wayland-sway-dialog.png" -format %c histogram:info:- 2>/dev/null |
+      awk 'toupper($0) ~ /#C0C0C0/ { n += $1 } END { print n + 0 }')
+    [ "$grey" -gt 10000 ] && break
+    sleep 0.2
+  done
+  if [ "$grey" -gt 10000 ]; then pass "/c is drawn whole"; else fail "/c is drawn whole" "$grey grey pixels"; fi
   kill -TERM "$dialog" 2>/dev/null
   wait_gone "$dialog" 10
   check "/c says nothing on stderr" "$(head -c 300 "$user_work/dialog.log")" ""

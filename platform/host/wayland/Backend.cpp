@@ -7,6 +7,8 @@
 #include "platform/host/sdl/Sdl.h"
 #include "platform/host/wayland/Wayland.h"
 
+#include "xdg-shell-client-protocol.h"
+
 #include <SDL_syswm.h>
 #include <wayland-client.h>
 
@@ -53,6 +55,26 @@ HostWindow* CreateWindow(const char* title, const RECT& rect, const HostWindowOp
     return CreateSdlHostWindow(title, rect, options);
 }
 
+// SDL gives its toplevels no size limits, and a tiling compositor then tiles a
+// dialog to the size of its tile; one whose least and greatest size are its
+// size is shown floating at that size, as under X11.
+void WindowShown(HostWindow* window, bool show)
+{
+    if (!show || window->fullScreen)
+        return;
+    for (const Output& output : window->outputs) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!output.sdl || !SDL_GetWindowWMInfo(output.sdl, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+            !info.info.wl.xdg_toplevel)
+            continue;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(output.sdl, &width, &height);
+        xdg_toplevel_set_min_size(info.info.wl.xdg_toplevel, width, height);
+        xdg_toplevel_set_max_size(info.info.wl.xdg_toplevel, width, height);
+    }
+}
+
 Backend MakeWaylandBackend()
 {
     Backend backend;
@@ -62,6 +84,7 @@ Backend MakeWaylandBackend()
     backend.ownMemory = true;
     backend.displayName = DisplayName;
     backend.createWindow = CreateWindow;
+    backend.windowShown = WindowShown;
     backend.pump = PumpWaylandToplevels;
     backend.sdlConnectionFd = SdlConnectionFd;
     backend.prepareWait = PrepareWaylandWait;
