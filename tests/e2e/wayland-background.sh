@@ -132,16 +132,17 @@ if wait_for_surfaces run "$surfaces_now" 15; then
   pass "a surface of its size on each output"
   stars_on "stars on the first output" HEADLESS-1 first
   stars_on "stars on the second output" HEADLESS-2 second
+  # libwayland 1.22 writes "iface@7" in its log, 1.23 "iface#7".
   log=$work/run.log
   check "every surface on the background layer" \
-    "$(grep -cE -- '-> zwlr_layer_shell_v1@[0-9]+\.get_layer_surface\(.*, 0, "ruvelin"\)' "$log")" \
-    "$(grep -cE -- '-> zwlr_layer_shell_v1@[0-9]+\.get_layer_surface\(' "$log")"
-  if grep -qE -- '-> wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$log"; then
+    "$(grep -cE -- '-> zwlr_layer_shell_v1[@#][0-9]+\.get_layer_surface\(.*, 0, "ruvelin"\)' "$log")" \
+    "$(grep -cE -- '-> zwlr_layer_shell_v1[@#][0-9]+\.get_layer_surface\(' "$log")"
+  if grep -qE -- '-> wl_surface[@#][0-9]+\.set_buffer_scale\(2\)' "$log"; then
     pass "the scale-2 output's buffer at scale 2"
   else
     fail "the scale-2 output's buffer at scale 2" "no set_buffer_scale(2) in the log"
   fi
-  check "no seat and no xdg-shell bound" "$(grep -cE -- '-> wl_registry@[0-9]+\.bind\([0-9]+, "(wl_seat|xdg_wm_base)"' "$log")" 0
+  check "no seat and no xdg-shell bound" "$(grep -cE -- '-> wl_registry[@#][0-9]+\.bind\([0-9]+, "(wl_seat|xdg_wm_base)"' "$log")" 0
   # Its Unix sockets (SDL keeps a netlink one for device events too).
   sockets=$(for fd in /proc/"$saver"/fd/*; do readlink "$fd"; done | sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p' | sort -u |
     while read -r inode; do awk -v inode="$inode" '$7 == inode { print inode }' /proc/net/unix; done | tr '\n' ' ')
