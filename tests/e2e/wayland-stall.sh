@@ -20,7 +20,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-require_tools weston python3 Xvfb ss
+require_tools weston python3 Xvfb
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -33,10 +33,10 @@ stall_cleanup() {
 }
 cleanup_hooks+=(stall_cleanup)
 
-# Whether process $1 is waiting on a server: it has a connection open (to a
-# stopped server, one still in the server's queue, which names no peer yet),
-# or a child (SDL's dbus-launch, which waits on the X server).
-connected() { ss -xpH state established 2>/dev/null | grep -qF "pid=$1," || pgrep -P "$1" >/dev/null; }
+# Whether process $1 is waiting on a server: it has a socket open (the
+# program opens none but its connections), or a child (SDL's dbus-launch,
+# which waits on the X server).
+connected() { ls -l "/proc/$1/fd" 2>/dev/null | grep -qF 'socket:[' || pgrep -P "$1" >/dev/null; }
 
 # Runs the program with the environment words before "--" and the arguments
 # after it, in the background; sets $pid, its stderr in $work/$case.err.
@@ -76,25 +76,33 @@ stalls() {
   kill -TERM "$pid"
   wait_exit "$pid" 10
   # The wait is ended at once; the bound here leaves room for a busy machine.
-  if [ "$status" = 0 ] && [ "$waited_ms" -lt 1000 ]; then
+  if [ "$status" = 0 ] && [ "$waited_ms" -lt $((1000 * wait_scale)) ]; then
     pass "$name: SIGTERM while it waits ends it with 0 (in $waited_ms ms)"
   else
     fail "$name: SIGTERM while it waits ends it with 0" "status $status after $waited_ms ms"
   fi
 }
 
-# ---- a listener that never answers ---------------------------------------------
-
-python3 -c '
+# A listener on $XDG_RUNTIME_DIR/$1 that runs the Python statement $2 for each
+# connection (c) it accepts, and holds it.
+listener() {
+  python3 -c '
 import socket, sys
 s = socket.socket(socket.AF_UNIX)
 s.bind(sys.argv[1])
 s.listen(8)
 held = []
 while True:
-    held.append(s.accept()[0])' "$XDG_RUNTIME_DIR/silent" &
-servers+=("$!")
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/silent" ] && break; sleep 0.05; done
+    c = s.accept()[0]
+    held.append(c)
+    exec(sys.argv[2])' "$XDG_RUNTIME_DIR/$1" "$2" &
+  servers+=("$!")
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$1" ] && break; sleep 0.05; done
+}
+
+# ---- a listener that never answers ---------------------------------------------
+
+listener silent pass
 stalls "a silent socket" "WAYLAND_DISPLAY=silent" WAYLAND_DISPLAY=silent -- /s
 
 # ---- weston, stopped -----------------------------------------------------------
@@ -126,17 +134,7 @@ fi
 
 # ---- no server at all: the system's reason, one line ---------------------------
 
-python3 -c '
-import socket, sys
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-while True:
-    c = s.accept()[0]
-    c.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n" * 4)
-    c.close()' "$XDG_RUNTIME_DIR/other" &
-servers+=("$!")
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/other" ] && break; sleep 0.05; done
+listener other 'c.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n" * 4); c.close()'
 mkdir -p "$work/a-folder"
 long=$(printf 'w%.0s' $(seq 5000))
 for named in "/nonexistent/wayland-9|No such file or directory" "$work/a-folder|Connection refused" \
