@@ -82,28 +82,6 @@ void WindowDestroyed(HostWindow* window)
               all.end());
 }
 
-// Whether a window's surfaces are those of the outputs under the screen, one
-// on each, at each one's place and size.
-bool FollowsOutputs(const HostWindow* window, const RECT& screen)
-{
-    std::vector<const ShellOutput*> under;
-    for (const ShellOutput* output : DescribedOutputs()) {
-        const RECT one{output->x, output->y, output->x + output->width, output->y + output->height};
-        RECT part{};
-        if (IntersectRect(&part, &one, &screen))
-            under.push_back(output);
-    }
-    if (under.size() != window->outputs.size())
-        return false;
-    for (std::size_t i = 0; i < under.size(); ++i) {
-        const Output& shown = window->outputs[i];
-        const SDL_Rect bounds{under[i]->x, under[i]->y, under[i]->width, under[i]->height};
-        if (!shown.toplevel || shown.toplevel->target != under[i]->output || !SDL_RectEquals(&shown.display, &bounds))
-            return false;
-    }
-    return true;
-}
-
 // The outputs changed: the program hears of it (and covers the new screen),
 // then every window that still lacks a surface on an output, or keeps one
 // on an output that went, gets new ones over the screen.
@@ -116,7 +94,7 @@ void FollowOutputs(EventSink& sink)
         return;
     const std::vector<Background> backgrounds = Backgrounds();
     for (const Background& background : backgrounds) {
-        if (BackgroundOf(background.window) && !FollowsOutputs(background.window, screen))
+        if (BackgroundOf(background.window) && !OwnToplevelsFollowOutputs(background.window, screen))
             RemakeOwnToplevels(background.window, screen, background.shown);
     }
 }

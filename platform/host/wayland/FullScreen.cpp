@@ -8,6 +8,7 @@
 #include "platform/host/wayland/Connection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace platform::host {
@@ -123,6 +124,22 @@ void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool res
     const bool shown = WaylandToplevelShown(window->outputs.front().toplevel);
     SyncWaylandToplevels();
     RemakeOwnToplevels(window, placed, shown);
+}
+
+bool OwnToplevelsFollowOutputs(const HostWindow* window, const RECT& rect)
+{
+    const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
+    if (displays.size() != window->outputs.size() || !shell)
+        return false;
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        const Output& output = window->outputs[i];
+        const auto index = static_cast<std::size_t>(displays[i].index);
+        if (!output.toplevel || index >= shell->outputs.size() ||
+            output.toplevel->target != shell->outputs[index].output ||
+            !SDL_RectEquals(&output.display, &displays[i].bounds))
+            return false;
+    }
+    return true;
 }
 
 void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown)

@@ -74,6 +74,9 @@ void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool res
 // left without any) over the displays under `rect`, at its size, shown when
 // `shown`; none when they cannot be had.
 void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown);
+// Whether those of the background of a lock screen are one on each output
+// under `rect`, at its place and size, and on no other.
+bool OwnToplevelsFollowOutputs(const HostWindow* window, const RECT& rect);
 
 // The background of a lock screen, given only the socket of WAYLAND_SOCKET:
 // the connection of our own, made on it before video starts (false, with
