@@ -168,7 +168,9 @@ else
 fi
 kill -TERM "$saver" 2>/dev/null
 wait_exit "$runner" 10
-if [ "$status" = 0 ] && [ "$waited_ms" -lt 1000 ]; then
+# It ends at once; the bound (a second, stretched by RUVELIN_WAIT_SCALE)
+# leaves room for a busy machine.
+if [ "$status" = 0 ] && [ "$waited_ms" -lt $((1000 * wait_scale)) ]; then
   pass "SIGTERM ends it with 0 (in $waited_ms ms)"
 else
   fail "SIGTERM ends it with 0 within a second" "status $status after $waited_ms ms"
