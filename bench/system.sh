@@ -14,13 +14,19 @@
 #           of the compositor (weston and its shell client), of the Xvfb that
 #           shows weston, peak RSS, ticks per second and the program's window
 #           updates per second.
+#  Web      the web page (build/web, cmake --preset web) in headless Chromium
+#           with software rendering, its canvas at --size: CPU of Chromium's
+#           renderer and GPU processes (bench/webpage.py) and the page's ticks
+#           per second, beside the first program's CPU (with the X server's)
+#           in the X11 table.
 #  Start-up the time from the program's fork to its first drawing into the
 #           window and to the first stars on it (--root under Xvfb; bench/firstframe.c).
 #
 #   bench/system.sh [--program NAME=PATH]... [--stars "64 10"] [--seconds 10]
 #                   [--rounds 3] [--size 1920x1080] [--wayland-size 1280x720]
 #                   [--hacks "bouboule starfish"] [--startup-runs 5]
-#                   [--only x11,wayland,startup,hidpi,wayland-hidpi] [--args "ARGS"]
+#                   [--only x11,wayland,startup,hidpi,wayland-hidpi,web] [--args "ARGS"]
+#                   [--web DIR]
 #                   [--args-for NAME "ARGS"] [--warmup 2] [--tick-symbol StepStars]
 #
 # Several programs (e.g. --program before=PATH --program after=PATH) are measured
@@ -71,7 +77,8 @@ size=1920x1080
 wayland_size=1280x720
 hacks="bouboule starfish"
 startup_runs=5
-only=x11,wayland,startup,hidpi,wayland-hidpi
+only=x11,wayland,startup,hidpi,wayland-hidpi,web
+web_dir=$root/build/web
 all_args=
 tick_symbol=StepStars
 while [ $# -gt 0 ]; do
@@ -92,7 +99,8 @@ while [ $# -gt 0 ]; do
     --args) all_args=$2; shift 2 ;;
     --args-for) extra_for[$2]=$3; shift 3 ;;
     --tick-symbol) tick_symbol=$2; shift 2 ;;
-    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --web) web_dir=$2; shift 2 ;;
+    -h | --help) sed -n '2,47p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) die "unknown option $1 (see --help)" ;;
   esac
 done
@@ -203,7 +211,7 @@ measure() {
 
 # Results: results[section|row|metric] holds one value per round, space-separated.
 declare -A results=()
-rows_x11=() rows_wl=() rows_start=() rows_hidpi=() rows_wlhidpi=()
+rows_x11=() rows_wl=() rows_start=() rows_hidpi=() rows_wlhidpi=() rows_web=()
 record() { results[$1|$2|$3]+="${results[$1|$2|$3]:+ }$4"; }
 add_row() {
   local -n list=$1
@@ -275,6 +283,21 @@ record_x11_measures() {
   record "$1" "$2" total "$(awk -v a="$m_prog" -v b="$m_other" 'BEGIN { printf "%.1f", a + b }')"
   record "$1" "$2" hwm "$m_hwm"
   record "$1" "$2" ticks "$m_ticks"
+}
+
+# ---- the web page -------------------------------------------------------------------
+
+# The page with $1 stars, its canvas at $size.
+run_web() {
+  local stars=$1 row="page|$1" renderer gpu ticks
+  add_row rows_web "$row"
+  read -r renderer gpu ticks < <(python3 "$root/bench/webpage.py" "$web_dir" "$stars" "$size" "$warmup" "$seconds" \
+                                   2>>"$work/program.log")
+  note "  web $stars stars: renderer ${renderer:-n/a} %, GPU process ${gpu:-n/a} %, ticks/s ${ticks:-n/a}"
+  record web "$row" renderer "${renderer:-n/a}"
+  record web "$row" gpu "${gpu:-n/a}"
+  record web "$row" total "$(awk -v a="${renderer:-x}" -v b="${gpu:-x}" 'BEGIN { if (a b ~ /x|n/) print "n/a"; else printf "%.1f", a + b }')"
+  record web "$row" ticks "${ticks:-n/a}"
 }
 
 # ---- HiDPI -----------------------------------------------------------------------------
@@ -476,6 +499,20 @@ print_tables() {
            "| $(cell wlhidpi "$row" total) | $ratio | $(cell wlhidpi "$row" hwm) | $(cell wlhidpi "$row" ticks) |"
     done
   fi
+  if [ ${#rows_web[@]} -gt 0 ]; then
+    echo
+    echo "#### Web page: headless Chromium, software rendering, canvas ${size} (\`${web_dir}\`)"
+    echo
+    echo "| stars | renderer CPU | GPU process CPU | together | ticks/s | native ${names[0]}: program with X server (X11 table) |"
+    echo "|---:|---:|---:|---:|---:|---:|"
+    for row in "${rows_web[@]}"; do
+      stars=${row#*|}
+      local native=n/a
+      [ -n "${results[x11|${names[0]}|$stars|total]:-}" ] && native=$(cell x11 "${names[0]}|$stars" total)
+      echo "| $stars | $(cell web "$row" renderer) | $(cell web "$row" gpu) | $(cell web "$row" total)" \
+           "| $(cell web "$row" ticks) | $native |"
+    done
+  fi
   if [ ${#rows_start[@]} -gt 0 ]; then
     echo
     echo "#### Start-up: \`--root\` in a ${size} window on Xvfb, ms from fork ($startup_runs starts each)"
@@ -563,6 +600,17 @@ if wants wayland; then
       for i in $(order "$round"); do run_wayland_program "$i" "$stars"; done
     done
   done
+fi
+
+if wants web; then
+  if [ -s "$web_dir/ruvelin.wasm" ] && command -v chromium >/dev/null; then
+    note "web page, $size"
+    for ((round = 0; round < rounds; round++)); do
+      for stars in $stars_list; do run_web "$stars"; done
+    done
+  else
+    note "no web build in $web_dir (cmake --preset web) or no chromium: the web page is left out"
+  fi
 fi
 
 print_tables

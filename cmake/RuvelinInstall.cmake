@@ -8,6 +8,10 @@ if(WIN32)
   include(RuvelinWindowsRelease)
   return()
 endif()
+# The web page is served from the build folder; nothing installs.
+if(EMSCRIPTEN)
+  return()
+endif()
 
 include(GNUInstallDirs)
 
@@ -52,17 +56,29 @@ install(FILES ${RUVELIN_STAGE_DIR}/ruvelin-record.1.gz DESTINATION ${CMAKE_INSTA
 install(FILES ${RUVELIN_STAGE_DIR}/ruvelin-add-to-xscreensaver.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${RUVELIN_STAGE_DIR}/changelog.gz DESTINATION ${RUVELIN_DOC_DIR})
 
-# The desktop entry names the program by its full path, so it is written when
-# installing, for the prefix given then (cmake --install --prefix).
+# The desktop entries name the program by its full path, so they are written
+# when installing, for the prefix given then (cmake --install --prefix): the
+# screen-saver entry, and the idle watcher's autostart entry, off until a user
+# turns it on (<sysconfdir>/xdg/autostart: /etc/xdg/autostart for the package).
 install(CODE "set(_ruvelin_desktop_template \"${PROJECT_SOURCE_DIR}/packaging/ruvelin.desktop.in\")
 set(_ruvelin_desktop_stage \"${RUVELIN_STAGE_DIR}/desktop\")
 set(_ruvelin_hack_dir \"${RUVELIN_HACK_DIR}\")
-set(_ruvelin_desktop_dir \"${CMAKE_INSTALL_DATADIR}/applications/screensavers\")")
+set(_ruvelin_desktop_dir \"${CMAKE_INSTALL_DATADIR}/applications/screensavers\")
+set(_ruvelin_autostart_template \"${PROJECT_SOURCE_DIR}/packaging/ruvelin-when-idle.desktop.in\")
+set(_ruvelin_autostart_dir \"${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart\")")
 install(CODE [[
 set(RUVELIN_PROGRAM "${CMAKE_INSTALL_PREFIX}/${_ruvelin_hack_dir}/ruvelin")
 configure_file(${_ruvelin_desktop_template} ${_ruvelin_desktop_stage}/ruvelin.desktop @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${_ruvelin_desktop_dir}" TYPE FILE
      FILES ${_ruvelin_desktop_stage}/ruvelin.desktop)
+configure_file(${_ruvelin_autostart_template} ${_ruvelin_desktop_stage}/ruvelin-when-idle.desktop @ONLY)
+if(IS_ABSOLUTE "${_ruvelin_autostart_dir}")
+  set(_ruvelin_autostart_destination "${_ruvelin_autostart_dir}")
+else()
+  set(_ruvelin_autostart_destination "${CMAKE_INSTALL_PREFIX}/${_ruvelin_autostart_dir}")
+endif()
+file(INSTALL DESTINATION "${_ruvelin_autostart_destination}" TYPE FILE
+     FILES ${_ruvelin_desktop_stage}/ruvelin-when-idle.desktop)
 ]])
 
 # Redraws the committed icon PNG from the icon resource.

@@ -4,7 +4,7 @@
 # Resources come from .rc files compiled by windres for both builds. Windows
 # links them into the PE; elsewhere the .res image is embedded in the binary
 # and platform/ reads resources from it.
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   enable_language(ASM)
 endif()
 if(CMAKE_CROSSCOMPILING AND WIN32)
@@ -41,6 +41,17 @@ function(ruvelin_add_resources target)
       COMMAND ${RUVELIN_WINDRES} ${includes} -c 65001 -O coff -i ${master} -o ${object}
       DEPENDS ${deps} ${master} VERBATIM)
     target_sources(${target} PRIVATE ${object})
+  elseif(EMSCRIPTEN)
+    # No assembler: the image becomes an array in a generated source.
+    set(image ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.res)
+    set(accessor ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+    add_custom_command(OUTPUT ${image}
+      COMMAND ${RUVELIN_WINDRES} ${includes} -c 65001 -O res -i ${master} -o ${image}
+      DEPENDS ${deps} ${master} VERBATIM)
+    add_custom_command(OUTPUT ${accessor}
+      COMMAND ${CMAKE_COMMAND} -DIMAGE=${image} -DOUTPUT=${accessor} -P ${PROJECT_SOURCE_DIR}/cmake/RuvelinResourceArray.cmake
+      DEPENDS ${image} ${PROJECT_SOURCE_DIR}/cmake/RuvelinResourceArray.cmake VERBATIM)
+    target_sources(${target} PRIVATE ${accessor})
   else()
     set(image ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.res)
     set(asm ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.S)

@@ -42,6 +42,10 @@ void OnDisplayStalled(void (*handler)(const char* reason));
 // "WAYLAND_DISPLAY=wayland-0"); empty for one without a name (SDL's headless
 // drivers) and without video.
 std::string DisplayName();
+// For the modes that draw into an X11 window given by its id, once the display
+// is open: true when video runs on another display server because DISPLAY's X
+// server cannot be reached, with the system's reason ("" when there is none).
+bool X11DisplayMissing(std::string& reason);
 // The X11 root window, 0 when there is none.
 unsigned long DisplayRootWindow();
 // Called with the display's name when the display goes away under the
@@ -50,6 +54,9 @@ void OnDisplayLost(void (*handler)(const char* display));
 // Why the last window the program asked for could not be made; empty when
 // none failed.
 std::string LastWindowFailure();
+// Closes the program's windows as SIGTERM does (WM_DESTROY follows), when the
+// message loop next runs; safe to call from the display's event callbacks.
+void EndWindows();
 
 // Called with a profile's path and the reason when a profile the program reads
 // cannot be read.

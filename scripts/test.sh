@@ -4,8 +4,9 @@
 
 # Installs what is missing, checks the format and the licences, builds every
 # configuration and runs every test of each with ctest (its test presets:
-# native, asan, win32 and win64; the Windows builds' tests under 32-bit and
-# 64-bit Wine; the end-to-end and package scripts are tests there too), checks
+# native, asan, win32, win64 and web; the Windows builds' tests under 32-bit
+# and 64-bit Wine, the web build's in node and headless Chromium; the
+# end-to-end and package scripts are tests there too), checks
 # that the release files build reproducibly, and runs the parts that need no
 # Wine once more in a Debian 13 chroot (scripts/debian13.sh; RUVELIN_DEBIAN13=OFF
 # leaves it out).
@@ -13,7 +14,8 @@
 # The lanes share nothing but the machine, so they run at the same time, each
 # with its own displays, Wine prefixes and config folder: native, asan, win32,
 # win64 (which waits for the 32-bit ruvelin.scr that its package checks take),
-# reproducible (which waits for the packages and .scr files the other lanes
+# web (whose page test waits for the native build's recorder), reproducible
+# (which waits for the packages and .scr files the other lanes
 # built: they are its first build) and debian 13. What the machine really
 # shares (the dpkg database, timing-sensitive scripts) is locked where it is
 # used. The compilers go through ccache when it is there (RUVELIN_CCACHE=OFF
@@ -168,6 +170,13 @@ lane_win64() {
   wait_mark build-mingw32 || note "the 32-bit build failed: its ruvelin.scr is missing from the package checks"
   run_ctest win64
 }
+# The web page: its unit tests in node, and the page in headless Chromium,
+# whose frames are compared with the native build's recorder.
+lane_web() {
+  build web || return
+  wait_mark build-native || note "the native build failed: the page's frames are not compared with the recorder's"
+  run_ctest web
+}
 # The packages that package.deb built and the .scr files of the Windows builds
 # are the first build; reproducible.sh makes the second elsewhere meanwhile, at
 # a low priority, as it has until those are there.
@@ -208,7 +217,7 @@ lane_debian13() { run_debian13; }
 
 lanes=(native)
 if [ $mode = all ]; then
-  lanes=(format native asan win32 win64 reproducible)
+  lanes=(format native asan win32 win64 web reproducible)
   [ "${RUVELIN_DEBIAN13:-ON}" != OFF ] && lanes+=(debian13)
 fi
 

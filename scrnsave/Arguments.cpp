@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Effect { Root, WindowId, Count, Zoom, Display, Help, Version, None };
+enum class Effect { Root, WindowId, WhenIdle, Count, Zoom, Display, Help, Version, None };
 
 struct Option {
     const char* name;
@@ -21,20 +21,51 @@ struct Option {
 // XScreenSaver's display-mode options and ours. The ones with no effect are
 // those that XScreenSaver and the X toolkit give every display mode.
 constexpr Option options[] = {
-    {"root", false, Effect::Root},       {"window-id", true, Effect::WindowId}, {"count", true, Effect::Count},
-    {"display", true, Effect::Display},  {"zoom", true, Effect::Zoom},          {"help", false, Effect::Help},
-    {"version", false, Effect::Version}, {"fps", false, Effect::None},          {"no-fps", false, Effect::None},
-    {"install", false, Effect::None},    {"noinstall", false, Effect::None},    {"no-install", false, Effect::None},
-    {"mono", false, Effect::None},       {"sync", false, Effect::None},         {"synchronous", false, Effect::None},
-    {"no-sound", false, Effect::None},   {"pair", false, Effect::None},         {"iconic", false, Effect::None},
-    {"reverse", false, Effect::None},    {"rv", false, Effect::None},           {"visual", true, Effect::None},
-    {"delay", true, Effect::None},       {"geometry", true, Effect::None},      {"foreground", true, Effect::None},
-    {"fg", true, Effect::None},          {"background", true, Effect::None},    {"bg", true, Effect::None},
-    {"xrm", true, Effect::None},         {"name", true, Effect::None},          {"title", true, Effect::None},
+    {"root", false, Effect::Root},
+    {"window-id", true, Effect::WindowId},
+    {"count", true, Effect::Count},
+    {"display", true, Effect::Display},
+    {"zoom", true, Effect::Zoom},
+    {"help", false, Effect::Help},
+    {"version", false, Effect::Version},
+    {"fps", false, Effect::None},
+    {"no-fps", false, Effect::None},
+    {"install", false, Effect::None},
+    {"noinstall", false, Effect::None},
+    {"no-install", false, Effect::None},
+    {"mono", false, Effect::None},
+    {"sync", false, Effect::None},
+    {"synchronous", false, Effect::None},
+    {"no-sound", false, Effect::None},
+    {"pair", false, Effect::None},
+    {"iconic", false, Effect::None},
+    {"reverse", false, Effect::None},
+    {"rv", false, Effect::None},
+    {"visual", true, Effect::None},
+    {"delay", true, Effect::None},
+    {"geometry", true, Effect::None},
+    {"foreground", true, Effect::None},
+    {"fg", true, Effect::None},
+    {"background", true, Effect::None},
+    {"bg", true, Effect::None},
+    {"xrm", true, Effect::None},
+    {"name", true, Effect::None},
+    {"title", true, Effect::None},
+    {"when-idle", true, Effect::WhenIdle},
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string WithoutBlanksAround(const char* text)
+{
+    while (IsBlank(*text))
+        ++text;
+    std::string word(text);
+    while (!word.empty() && IsBlank(word.back()))
+        word.pop_back();
+    return word;
+}
 
 // An option is one or two dashes and a name of two or more letters. One
 // letter after the dashes ("-s", "-p", "-c:1234") is a Windows line, as is
@@ -135,15 +166,47 @@ std::int32_t ReadCount(const char* text)
     return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
+std::optional<std::uint32_t> ReadMinutes(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    const std::string word = WithoutBlanksAround(text);
+    // Whole minutes, then up to 12 digits of the fraction (further digits
+    // are below a microsecond and left out), in units of 10^-12 minutes.
+    unsigned long long whole = 0, fraction = 0, scale = 1000000000000ull;
+    bool digits = false, point = false, nonzero = false;
+    for (const char c : word) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            nonzero = nonzero || c != '0';
+            if (!point) {
+                whole = whole * 10 + static_cast<unsigned>(c - '0');
+                if (whole > MaxIdleMinutes)
+                    return std::nullopt;
+            } else if (scale > 1) {
+                scale /= 10;
+                fraction += scale * static_cast<unsigned>(c - '0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || !nonzero)
+        return std::nullopt;
+    // 60000 ms a minute; the fraction, 10^-12 minutes, is 6e-8 ms a unit.
+    const unsigned long long ms = whole * 60000ull + (fraction * 6ull + 50000000ull) / 100000000ull;
+    if (ms > MaxIdleMinutes * 60000ull)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(ms > 0 ? ms : 1);
+}
+
 std::optional<std::int32_t> ReadZoom(const char* text)
 {
     if (!text)
         return std::nullopt;
-    while (IsBlank(*text))
-        ++text;
-    std::string word(text);
-    while (!word.empty() && IsBlank(word.back()))
-        word.pop_back();
+    const std::string word = WithoutBlanksAround(text);
     if (word == "auto")
         return 0;
     if (word.size() == 1 && word[0] >= '0' && word[0] <= '8')
@@ -210,7 +273,7 @@ Arguments ParseArguments(int argc, const char* const* argv)
     // The first word of a Windows line and the first XScreenSaver mode, for
     // the error when both are given. Between --root and --window-id the window
     // id wins, as with XScreenSaver's own display modes.
-    std::string windowsFirst, xscreensaverMode;
+    std::string windowsFirst, xscreensaverMode, whenIdle;
     bool root = false, windowId = false;
     auto twoModes = [](const std::string& first, const std::string& second) {
         return Bad(Printable(first) + " and " + Printable(second) + ": more than one mode");
@@ -235,6 +298,8 @@ Arguments ParseArguments(int argc, const char* const* argv)
                 windowsFirst = argument[0] ? argument : "''";
             if (!xscreensaverMode.empty())
                 return twoModes(xscreensaverMode, argument);
+            if (!whenIdle.empty())
+                return twoModes(whenIdle, argument);
             if (!result.line.empty())
                 result.line += ' ';
             result.line += argument;
@@ -260,6 +325,8 @@ Arguments ParseArguments(int argc, const char* const* argv)
                 xscreensaverMode = shown;
             if (!windowsFirst.empty())
                 return twoModes(windowsFirst, shown);
+            if (!whenIdle.empty())
+                return twoModes(whenIdle, shown);
             if (option->effect == Effect::Root) {
                 root = true;
             } else {
@@ -267,6 +334,17 @@ Arguments ParseArguments(int argc, const char* const* argv)
                 result.windowText = value;
                 result.windowId = ReadWindowId(value);
             }
+            break;
+        case Effect::WhenIdle:
+            if (!windowsFirst.empty())
+                return twoModes(windowsFirst, shown);
+            if (!xscreensaverMode.empty())
+                return twoModes(xscreensaverMode, shown);
+            whenIdle = shown;
+            result.idleMs = ReadMinutes(value);
+            if (!result.idleMs)
+                return Bad(Printable(shown) + " " + Printable(value) + ": not a number of minutes above 0, at most " +
+                           std::to_string(MaxIdleMinutes));
             break;
         case Effect::Count:
             result.count = ReadCount(value);
@@ -287,7 +365,12 @@ Arguments ParseArguments(int argc, const char* const* argv)
             break;
         }
     }
-    if (windowId) {
+    if (!whenIdle.empty()) {
+        // The watcher's saver shows the stored count, as the dialog sets it.
+        if (result.count)
+            return Bad(Printable(whenIdle) + " and --count: the saver the watcher starts shows the stored count");
+        result.launch = Launch::WhenIdle;
+    } else if (windowId) {
         result.launch = Launch::WindowId;
     } else if (root) {
         result.launch = Launch::Root;
@@ -303,7 +386,8 @@ Arguments ParseArguments(int argc, const char* const* argv)
 
 std::string UsageLine()
 {
-    return "usage: ruvelin [/s | /c | /p ID | --root | --window-id ID] [--count N] [--zoom N] [--help] [--version]";
+    return "usage: ruvelin [/s | /c | /p ID | --root | --window-id ID | --when-idle MINUTES] [--count N] [--zoom N] "
+           "[--help] [--version]";
 }
 
 std::string UsageText()
@@ -319,6 +403,13 @@ std::string UsageText()
            "Modes, as XScreenSaver starts a display mode (one or two dashes):\n"
            "  --root           draw into $XSCREENSAVER_WINDOW, or else the root window\n"
            "  --window-id ID   draw into the X11 window ID (0x... hex or decimal)\n"
+           "A watcher, for a session without a screen saver of its own:\n"
+           "  --when-idle MINUTES\n"
+           "                   run /s each time the session has been idle that long\n"
+           "                   (a decimal number: 0.5 is 30 s), until SIGTERM; not while\n"
+           "                   something keeps the screen on. Its idle sources: Wayland's\n"
+           "                   ext-idle-notify-v1 or org_kde_kwin_idle, GNOME's\n"
+           "                   IdleMonitor, the X server's idle time\n"
            "\n"
            "Options (values after a blank or '='):\n"
            "  --count N        N stars for this run, 1 to 64; outside that 16, as for a\n"
@@ -342,5 +433,7 @@ std::string UsageText()
            "RUVELIN_SEED=N gives the same stars on every run.\n"
            "\n"
            "Exit status: 0 after a run or a preview, the dialog's result for /c, and\n"
-           "255 for a bad command line, a window that is not there, or no display.\n";
+           "255 for a bad command line, a window that is not there, or no display;\n"
+           "--when-idle: 0 after SIGTERM, 255 when the session offers no idle source or\n"
+           "another watcher watches it.\n";
 }

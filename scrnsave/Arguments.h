@@ -7,8 +7,8 @@
 // XScreenSaver starts a display mode as `ruvelin --root` (drawing into the
 // window named by XSCREENSAVER_WINDOW, or the root window) and a preview as
 // `ruvelin --window-id ID`, with options of one or two dashes, their values
-// after a blank or '='. The program's own options are `--count N` and
-// `--zoom N`; the options
+// after a blank or '='. The program's own options are `--count N`,
+// `--zoom N` and the watcher's mode `--when-idle MINUTES`; the options
 // every display mode is given (--fps, --visual V, --delay N, -geometry G, ...)
 // are taken and have no effect. Reading argv is free of side effects, so the
 // entry decides what each outcome does.
@@ -25,6 +25,7 @@ enum class Launch {
     WindowsLine, // `line`, which the library reads as `mode`
     Root,        // --root: XScreenSaver's window, else the root window
     WindowId,    // --window-id: `windowId` (nothing when `windowText` is no id)
+    WhenIdle,    // --when-idle: the idle watcher, with `idleMs`
     Help,        // --help: print the usage, end with 0
     Version,     // --version: print the version, end with 0
     Bad,         // `error` says what is wrong; end with the bad-command-line code
@@ -40,6 +41,7 @@ struct Arguments {
     std::optional<std::int32_t> count;     // --count's value as read, before the 1..64 check
     std::optional<std::int32_t> zoom;      // --zoom's value: 1..8, 0 for automatic
     std::optional<std::string> display;    // --display's value
+    std::optional<std::uint32_t> idleMs;   // --when-idle's value in milliseconds
     std::string error;                     // for Bad: one line, without the program's name
 };
 
@@ -54,6 +56,13 @@ std::optional<unsigned long> ReadWindowId(const char* text);
 // out as the nearest end of it, so they stay out of range (the profile's
 // reader wraps them instead, and also takes 0x and other prefixes).
 std::int32_t ReadCount(const char* text);
+
+// Reads --when-idle's value, a number of minutes in decimal ("10", "0.05",
+// ".5"; blanks around it allowed), as milliseconds, rounded to the nearest
+// and at least 1: nothing for anything else, for 0, and for more than
+// MaxIdleMinutes (the idle protocols count milliseconds in 32 bits).
+inline constexpr std::uint32_t MaxIdleMinutes = 71582;
+std::optional<std::uint32_t> ReadMinutes(const char* text);
 
 // Reads --zoom's value: 1 to 8, or 0 for "0" and "auto", blanks
 // around it allowed; nothing for anything else.

@@ -11,13 +11,15 @@
 // dashes, the id in hex 0x... or decimal); both become the preview mode
 // "/p <decimal id>" inside that window. `--count N` sets the number of stars
 // for a run or preview without touching the profile, `--zoom N` the size of
-// a star pixel on the screen.
+// a star pixel on the screen. `--when-idle MINUTES` runs the idle watcher
+// (WhenIdle.cpp) instead of a mode.
 
 #include "platform/Program.h"
 #include "platform/win32.h"
 #include "ruvelin_version.h"
 #include "saver/StarCount.h"
 #include "scrnsave/Arguments.h"
+#include "scrnsave/WhenIdle.h"
 #include "scrnsave/Zoom.h"
 #include "settings/WriteStarCount.h"
 #include "sprite/SheetReport.h"
@@ -89,6 +91,14 @@ int ProgramMain(int argc, char** argv)
 
     if (arguments.display)
         setenv("DISPLAY", arguments.display->c_str(), 1);
+    // The watcher opens no display of ours: it only asks the session's idle
+    // source, and its saver is a process of its own.
+    if (arguments.launch == Launch::WhenIdle) {
+        std::vector<std::string> saverArguments;
+        if (arguments.zoom)
+            saverArguments = {"--zoom", std::to_string(*arguments.zoom)};
+        return RunWhenIdle(*arguments.idleMs, saverArguments);
+    }
     // Without a display server SDL would fall back to drawing off screen, and
     // the saver would run unseen for ever. A run full screen given only
     // WAYLAND_SOCKET (a lock screen's plugin host) draws the background there.
@@ -150,6 +160,15 @@ int ProgramMain(int argc, char** argv)
         break;
     }
     if (preview) {
+        // These windows are X11's: on another display server no id names one.
+        std::string reason;
+        if (platform::X11DisplayMissing(reason)) {
+            const char* display = Environment("DISPLAY");
+            Say(Printable(named) + ": no X11 display: " +
+                (display ? "cannot open DISPLAY=" + Printable(display) + (reason.empty() ? "" : ": " + reason)
+                         : std::string("DISPLAY is not set")));
+            return BadCommandLine;
+        }
         if (!previewWindow || !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*previewWindow)))) {
             Say(Printable(named) + (previewWindow ? ": not a window" : ": not a window id"));
             return BadCommandLine;

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "saver/StarCount.h"
 #include "scrnsave/ScreenSaver.h"
+#include "settings/JapaneseFace.h"
 #include "settings/WriteStarCount.h"
 
 namespace {
@@ -55,8 +56,12 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         HWND scrollBar = GetDlgItem(dialog, ScrollBarId);
         SetScrollRange(scrollBar, SB_CTL, MinimumStarCount, MaximumStarCount, FALSE);
         ShowStarCount(dialog, scrollBar);
+        UseJapaneseFace(dialog);
         return FALSE;
     }
+    case WM_DESTROY:
+        ReleaseJapaneseFace();
+        return FALSE;
     case WM_HSCROLL: {
         HWND control = reinterpret_cast<HWND>(lParam);
         // The sender's identifier. GetWindowWord(control, GWW_ID), the 16-bit

@@ -64,8 +64,6 @@ struct Backend {
     // given those fds back with poll's results.
     int (*prepareWait)(pollfd* fds, int room) = nullptr;
     void (*finishWait)(const pollfd* fds, int count) = nullptr;
-    // Whether a window of its own connections holds the keyboard focus.
-    bool (*holdsFocus)() = nullptr;
     // The screen's area where it reaches beyond SDL's displays.
     bool (*screenBounds)(RECT& bounds) = nullptr;
     // The desktop's dots per inch, 0 where it sets none.

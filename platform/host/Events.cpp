@@ -20,6 +20,4 @@ void PumpEvents(EventSink& sink)
     sink.QueueEmptied();
 }
 
-bool HoldsKeyboardFocus() { return (TheBackend().holdsFocus && TheBackend().holdsFocus()) || SdlHoldsFocus(); }
-
 } // namespace platform::host

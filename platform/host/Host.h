@@ -53,6 +53,11 @@ const std::string& VideoError();
 // processes finds (TagWindowClass, FindForeignWindowByClass): X11's. Elsewhere
 // a window is found through a socket of the window layer's.
 bool HostsForeignWindows();
+// Once video runs on another display server than X11 (a shared one): true,
+// with the system's reason that DISPLAY's X server gave no connection in
+// `reason` ("" when there is none). False on X11, headless, and where the X
+// server answers after all.
+bool X11DisplayMissing(std::string& reason);
 // The display in use as the environment names it (DISPLAY=:1), empty
 // without video and for the headless drivers.
 std::string DisplayName();
@@ -103,13 +108,6 @@ POINT HostWindowPosition(HostWindow* window);
 // Marks a host window with our window class, so that FindForeignWindowByClass
 // of another process finds it.
 void TagWindowClass(HostWindow* window, const char* className);
-
-// Queues the window manager's close request for the window, as a click on its
-// close box does.
-void PressCloseBox(HostWindow* window);
-// Queues the event of the window system giving the window the keyboard focus
-// or taking it away.
-void SendHostFocus(HostWindow* window, bool gained);
 
 // ---- window surfaces ------------------------------------------------------------------
 
@@ -165,17 +163,21 @@ SurfaceUpdates UpdatesOf(HostWindow* window);
 
 // ---- input ---------------------------------------------------------------------------
 
-// The keyboard's modifier keys now.
+// The keyboard's modifier keys and the pointer's buttons as a report found
+// them, the change it reports included (a Shift key going down is held, the
+// left button going up is not), as Windows gives them with its message.
 struct Modifiers {
     bool shift = false;
     bool control = false;
     bool alt = false;
     bool capsLock = false;
 };
-Modifiers KeyboardModifiers();
-
-// MK_xxx flags of the mouse buttons and modifier keys now.
-WPARAM MouseKeyFlags();
+struct InputState {
+    Modifiers modifiers;
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+};
 
 // The pointer on the screen; (0, 0) without video.
 POINT CursorPosition();
@@ -186,14 +188,16 @@ void SetCursorVisible(bool visible);
 // ---- events --------------------------------------------------------------------------
 
 // A key that went down or up in a host window: its Windows virtual-key code
-// (0xFF for a key without one), the keyboard's scan code, whether an Alt key
-// was held and whether the key repeats.
+// (0xFF for a key without one), the keyboard's scan code, whether the key
+// repeats (and how many repeats the report stands for), and the modifiers and
+// buttons with it.
 struct KeyEvent {
     UINT virtualKey = 0;
     unsigned scanCode = 0;
     bool down = false;
     bool repeat = false;
-    bool alt = false;
+    InputState state;
+    unsigned repeatCount = 1;
 };
 
 // The pointer button of a pointer report; None when the pointer only moved.
@@ -202,21 +206,25 @@ enum class PointerButton { None, Left, Right, Middle, Other };
 // What happens to the host windows, reported as a backend reports to its
 // dispatcher: the window layer implements this and turns the reports into
 // messages, activation and sizes. A report names the host window it happened
-// to; focus reports name null for a window that is not ours.
+// to; focus reports name null for a window that is not ours, and which of the
+// window's parts (its outputs: one per display of a window spanning several)
+// took or lost the focus.
 class EventSink {
 public:
     virtual void KeyChanged(HostWindow* window, const KeyEvent& key) = 0;
     // The pointer moved (button None) or a button went down or up, at
     // `position` in the host window's own coordinates.
-    virtual void PointerChanged(HostWindow* window, PointerButton button, bool down, POINT position) = 0;
+    virtual void PointerChanged(HostWindow* window, PointerButton button, bool down, POINT position,
+                                const InputState& state) = 0;
     // The wheel turned by `notches` (positive away from the user).
-    virtual void WheelTurned(HostWindow* window, int notches) = 0;
-    // The window system gave a window the keyboard focus or took it away.
-    virtual void FocusGained(HostWindow* window) = 0;
-    virtual void FocusLost(HostWindow* window) = 0;
+    virtual void WheelTurned(HostWindow* window, int notches, const InputState& state) = 0;
+    // The window system gave a part of a window the keyboard focus or took it
+    // away.
+    virtual void FocusGained(HostWindow* window, int part) = 0;
+    virtual void FocusLost(HostWindow* window, int part) = 0;
     // Every pending event has been reported: a focus that moved between our
-    // own windows did so by a loss and a gain, so only now can a loss be told
-    // apart from the focus leaving the program (HoldsKeyboardFocus).
+    // own windows did so by a loss and a gain, in either order, so only now
+    // can a loss be told apart from the focus leaving the program.
     virtual void QueueEmptied() = 0;
     // The window took a new size (a full-screen window spanning displays
     // never does), or moved to `position` on the screen.
@@ -244,10 +252,6 @@ void PumpEvents(EventSink& sink);
 // pending after it, to `sink`; without video it just sleeps. A termination
 // request (RequestTermination) ends the wait at once.
 void WaitForEvents(int milliseconds, EventSink& sink);
-
-// Whether the window the focus reports gave the keyboard last still holds it
-// (it still exists and no loss followed).
-bool HoldsKeyboardFocus();
 
 // Sends the whole of a host window's pixels to the screen again.
 void ShowSurface(HostWindow* window);

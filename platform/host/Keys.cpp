@@ -133,4 +133,27 @@ UINT VirtualKeyOfSdl(SDL_Keycode sdl)
     return NoVirtualKey;
 }
 
+Modifiers ModifiersAfterKey(Modifiers before, UINT virtualKey, bool down)
+{
+    Modifiers after = before;
+    switch (virtualKey) {
+    case VK_SHIFT:
+        after.shift = down;
+        break;
+    case VK_CONTROL:
+        after.control = down;
+        break;
+    case VK_MENU:
+        after.alt = down;
+        break;
+    case VK_CAPITAL:
+        if (down)
+            after.capsLock = !before.capsLock;
+        break;
+    default:
+        break;
+    }
+    return after;
+}
+
 } // namespace platform::host

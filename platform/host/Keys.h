@@ -5,7 +5,7 @@
 // numbering) that the screen covers and the Wayland keyboard report.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/host/Host.h"
 
 #include <SDL.h>
 
@@ -22,5 +22,11 @@ UINT VirtualKeyOfKeysym(std::uint32_t keysym);
 
 // A key's virtual-key code from SDL's keycode; NoVirtualKey for one without.
 UINT VirtualKeyOfSdl(SDL_Keycode key);
+
+// The modifiers once a key went down or up, from those the display system
+// gives with the key's event, which X11 and xkbcommon take before the key:
+// a modifier key is held while it is down, and Caps Lock toggles as it goes
+// down.
+Modifiers ModifiersAfterKey(Modifiers before, UINT virtualKey, bool down);
 
 } // namespace platform::host

@@ -2,13 +2,13 @@
 
 // Window surfaces: the pixels the layer draws into (SDL's window surface, or
 // memory of our own), the rectangles drawn and not yet shown, and showing
-// them through each output of a window in one update.
+// them in one update through the window's presenter: for memory of our own,
+// through each output of the window.
 
 #include "platform/host/Backend.h"
-#include "platform/host/sdl/Sdl.h"
-#include "platform/host/wayland/Wayland.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,92 +25,91 @@ SDL_Surface* MakeBuffer(int width, int height, Uint32 format)
     return surface;
 }
 
-namespace {
+void Presenter::Show(HostWindow& window, bool show)
+{
+    for (Output& output : window.outputs) {
+        if (show)
+            SDL_ShowWindow(output.sdl);
+        else
+            SDL_HideWindow(output.sdl);
+    }
+}
+
+bool Presenter::Place(HostWindow&, const RECT&, bool, bool) { return false; }
+
+SDL_Surface* MemoryPresenter::Pixels(HostWindow& window) { return window.buffer; }
 
 // A window that is not spanning keeps its own memory at its window's size.
-void FollowWindowSize(HostWindow* window)
+void MemoryPresenter::FollowSize(HostWindow& window)
 {
-    if (!window->buffer || window->spanning || !window->sdl)
+    if (!window.buffer || window.spanning || !window.sdl)
         return;
     int width = 0, height = 0;
-    SDL_GetWindowSize(window->sdl, &width, &height);
+    SDL_GetWindowSize(window.sdl, &width, &height);
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == window->buffer->w && height == window->buffer->h)
+    if (width == window.buffer->w && height == window.buffer->h)
         return;
-    SDL_Surface* resized = MakeBuffer(width, height, window->buffer->format->format);
+    SDL_Surface* resized = MakeBuffer(width, height, window.buffer->format->format);
     if (!resized)
         return;
-    SDL_FreeSurface(window->buffer);
-    window->buffer = resized;
-    window->pending.clear();
-    Output& output = window->outputs.front();
+    SDL_FreeSurface(window.buffer);
+    window.buffer = resized;
+    window.pending.clear();
+    Output& output = window.outputs.front();
     output.area = SDL_Rect{0, 0, width, height};
     output.stale = true;
 }
 
-// A surface without its role (a hidden window) must not get a buffer.
-bool OutputShown(const Output& output)
+// Sends the pending rectangles that fall in each output to it, and shows them.
+void MemoryPresenter::Present(HostWindow& window)
 {
-    return output.toplevel ? WaylandToplevelMapped(output.toplevel)
-                           : (SDL_GetWindowFlags(output.sdl) & SDL_WINDOW_SHOWN) != 0;
-}
-
-// Presents `rects` (output coordinates) through our own wl_shm buffers.
-void PresentOwnBuffers(HostWindow* window, Output& output, const SDL_Rect* rects, int count)
-{
-    const bool presented =
-        output.toplevel
-            ? PresentWaylandToplevel(output.toplevel, window->buffer, output.area, rects, count, output.stale)
-            : PresentWayland(output.wayland, window->buffer, output.area, rects, count, output.stale);
-    if (presented)
-        output.stale = false;
-    output.unsent = !presented;
-}
-
-// Sends the pending rectangles that fall in one output to it, and shows them.
-void ShowOutput(HostWindow* window, Output& output)
-{
-    // A texture made anew (the output's size changed) needs the whole area.
-    if (!output.wayland && !output.toplevel && !EnsureTexture(output))
-        return;
+    FollowSize(window);
     std::vector<SDL_Rect> local;
-    local.reserve(window->pending.size());
-    if (output.stale) {
-        local.push_back(SDL_Rect{0, 0, output.area.w, output.area.h});
-    } else {
-        for (const SDL_Rect& rect : window->pending) {
-            SDL_Rect part{};
-            if (SDL_IntersectRect(&rect, &output.area, &part))
-                local.push_back(SDL_Rect{part.x - output.area.x, part.y - output.area.y, part.w, part.h});
+    for (std::size_t i = 0; i < window.outputs.size(); ++i) {
+        Output& output = window.outputs[i];
+        if (!Prepare(window, i))
+            continue;
+        local.clear();
+        if (output.stale) {
+            local.push_back(SDL_Rect{0, 0, output.area.w, output.area.h});
+        } else {
+            for (const SDL_Rect& rect : window.pending) {
+                SDL_Rect part{};
+                if (SDL_IntersectRect(&rect, &output.area, &part))
+                    local.push_back(SDL_Rect{part.x - output.area.x, part.y - output.area.y, part.w, part.h});
+            }
         }
+        if (local.empty())
+            continue;
+        if (!Visible(window, i)) {
+            output.stale = true;
+            continue;
+        }
+        const bool shown = PresentOutput(window, i, local, output.stale);
+        if (shown)
+            output.stale = false;
+        output.unsent = !shown;
     }
-    if (local.empty())
-        return;
-    if (!output.wayland && !output.toplevel) {
-        PresentSdlOutput(window, output, local);
-        return;
-    }
-    if (!OutputShown(output)) {
-        output.stale = true;
-        return;
-    }
-    PresentOwnBuffers(window, output, local.data(), static_cast<int>(local.size()));
 }
 
 // Outputs whose last present found both of our buffers with the compositor,
 // presented again with what they lack (the buffers keep count of it); a
 // window that draws nothing more, an idle dialog, would otherwise keep what
 // the compositor last got.
-void PresentUnsent(HostWindow* window)
+void MemoryPresenter::Resend(HostWindow& window)
 {
-    if (!window->buffer)
+    if (!window.buffer)
         return;
-    for (Output& output : window->outputs) {
-        if (!output.unsent || !(output.wayland || output.toplevel))
+    std::vector<SDL_Rect> none;
+    for (std::size_t i = 0; i < window.outputs.size(); ++i) {
+        Output& output = window.outputs[i];
+        if (!output.unsent)
             continue;
-        if (OutputShown(output)) {
-            PresentOwnBuffers(window, output, nullptr, 0);
+        if (Visible(window, i)) {
+            output.unsent = !PresentOutput(window, i, none, output.stale);
+            if (!output.unsent)
+                output.stale = false;
         } else {
             output.unsent = false;
             output.stale = true;
@@ -118,21 +117,28 @@ void PresentUnsent(HostWindow* window)
     }
 }
 
-} // namespace
+void MemoryPresenter::PresentAll(HostWindow& window)
+{
+    for (Output& output : window.outputs)
+        output.stale = true;
+    if (!window.buffer)
+        return;
+    const RECT all{0, 0, window.buffer->w, window.buffer->h};
+    AddPendingRect(&window, all);
+    ShowPending(&window);
+}
 
 SDL_Surface* DrawingSurface(HostWindow* window)
 {
-    if (!window)
+    if (!window || !window->presenter)
         return nullptr;
-    return window->buffer ? window->buffer : SDL_GetWindowSurface(window->sdl);
+    return window->presenter->Pixels(*window);
 }
 
 bool LockPixels(HostWindow* window, PixelBuffer& buffer)
 {
-    // Memory of our own takes a new size when drawing starts, as SDL's own
-    // window surface does.
-    if (window && window->buffer)
-        FollowWindowSize(window);
+    if (window && window->presenter)
+        window->presenter->FollowSize(*window);
     SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
@@ -156,8 +162,8 @@ void UnlockPixels(HostWindow* window)
 
 bool SurfaceSize(HostWindow* window, int& width, int& height)
 {
-    if (window && window->buffer)
-        FollowWindowSize(window);
+    if (window && window->presenter)
+        window->presenter->FollowSize(*window);
     SDL_Surface* surface = DrawingSurface(window);
     if (!surface)
         return false;
@@ -208,19 +214,13 @@ void AddPendingRect(HostWindow* window, const RECT& rect)
 
 void ShowPending(HostWindow* window)
 {
-    if (!window)
+    if (!window || !window->presenter)
         return;
     if (window->pending.empty()) {
-        PresentUnsent(window);
+        window->presenter->Resend(*window);
         return;
     }
-    if (!window->buffer) {
-        SDL_UpdateWindowSurfaceRects(window->sdl, window->pending.data(), static_cast<int>(window->pending.size()));
-    } else {
-        FollowWindowSize(window);
-        for (Output& output : window->outputs)
-            ShowOutput(window, output);
-    }
+    window->presenter->Present(*window);
     ++window->updates.updates;
     window->updates.rectangles += window->pending.size();
     window->pending.clear();
@@ -243,18 +243,8 @@ void ShowRects(HostWindow* window, const RECT* rects, int count)
 
 void ShowSurface(HostWindow* window)
 {
-    if (!window)
-        return;
-    if (!window->buffer) {
-        if (SDL_GetWindowSurface(window->sdl))
-            SDL_UpdateWindowSurface(window->sdl);
-        return;
-    }
-    for (Output& output : window->outputs)
-        output.stale = true;
-    const RECT all{0, 0, window->buffer->w, window->buffer->h};
-    AddPendingRect(window, all);
-    ShowPending(window);
+    if (window && window->presenter)
+        window->presenter->PresentAll(*window);
 }
 
 SurfaceUpdates UpdatesOf(HostWindow* window) { return window ? window->updates : SurfaceUpdates{}; }

@@ -176,6 +176,7 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     InstallLenientX11Errors();
     QuietWaylandLog();
+    ChooseX11Screen();
     videoError.clear();
     bool started = false;
     bool onSocket = false;

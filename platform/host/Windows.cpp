@@ -4,9 +4,9 @@
 // backend whose windows make it up.
 
 #include "platform/host/Backend.h"
-#include "platform/host/wayland/Wayland.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,17 +46,23 @@ HostWindow* Register(HostWindow* window)
     return window;
 }
 
-void FreeOutput(Output& output)
+void FreeOutputs(HostWindow& window)
 {
-    DestroyWaylandToplevel(output.toplevel);
-    DetachWaylandBuffers(output.wayland);
-    if (output.texture)
-        SDL_DestroyTexture(output.texture);
-    if (output.renderer)
-        SDL_DestroyRenderer(output.renderer);
-    if (output.sdl)
-        SDL_DestroyWindow(output.sdl);
-    output = Output{};
+    if (window.presenter)
+        window.presenter->Release(window);
+    for (Output& output : window.outputs) {
+        if (output.sdl)
+            SDL_DestroyWindow(output.sdl);
+    }
+    window.outputs.clear();
+}
+
+void FreeHostWindow(HostWindow* window)
+{
+    FreeOutputs(*window);
+    if (window->buffer)
+        SDL_FreeSurface(window->buffer);
+    delete window;
 }
 
 // The displays a rectangle covers part of, in SDL's order.
@@ -73,16 +79,23 @@ std::vector<int> DisplaysUnder(const RECT& rect)
     return displays;
 }
 
-HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin)
+HostWindow* HostWindowFromId(Uint32 windowId, SDL_Point* origin, int* part)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(windowId);
     auto* window = sdl ? static_cast<HostWindow*>(SDL_GetWindowData(sdl, HostWindowKey)) : nullptr;
-    if (window && origin) {
+    if (origin)
         *origin = SDL_Point{0, 0};
-        for (const Output& output : window->outputs) {
-            if (output.sdl == sdl)
-                *origin = SDL_Point{output.area.x, output.area.y};
-        }
+    if (part)
+        *part = 0;
+    if (!window)
+        return nullptr;
+    for (std::size_t i = 0; i < window->outputs.size(); ++i) {
+        if (window->outputs[i].sdl != sdl)
+            continue;
+        if (origin)
+            *origin = SDL_Point{window->outputs[i].area.x, window->outputs[i].area.y};
+        if (part)
+            *part = static_cast<int>(i);
     }
     return window;
 }
@@ -105,49 +118,31 @@ void DestroyHostWindow(HostWindow* window)
         TheBackend().windowDestroyed(window);
     auto& all = AllHostWindows();
     all.erase(std::remove(all.begin(), all.end(), window), all.end());
-    for (Output& output : window->outputs)
-        FreeOutput(output);
-    if (window->buffer)
-        SDL_FreeSurface(window->buffer);
-    delete window;
+    FreeHostWindow(window);
 }
 
 void ShowHostWindow(HostWindow* window, bool show)
 {
     if (!window || window->foreign)
         return;
+    if (!window->presenter)
+        return;
     const Backend& backend = TheBackend();
     if (!show && backend.windowShown)
         backend.windowShown(window, false);
-    if (OwnToplevels(window)) {
-        for (Output& output : window->outputs)
-            MapWaylandToplevel(output.toplevel, show);
-        if (show && backend.windowShown)
-            backend.windowShown(window, true);
-        if (show)
-            ShowSurface(window);
-        return;
-    }
-    for (Output& output : window->outputs) {
-        if (show)
-            SDL_ShowWindow(output.sdl);
-        else
-            SDL_HideWindow(output.sdl);
-    }
+    window->presenter->Show(*window, show);
     if (show && backend.windowShown)
         backend.windowShown(window, true);
-    if (show && window->buffer)
-        ShowSurface(window);
+    if (show)
+        window->presenter->Shown(*window);
 }
 
 void PlaceHostWindow(HostWindow* window, const RECT& rect, bool move, bool resize)
 {
     if (!window || window->foreign || (!move && !resize))
         return;
-    if (OwnToplevels(window)) {
-        PlaceOwnToplevels(window, rect, move, resize);
+    if (window->presenter && window->presenter->Place(*window, rect, move, resize))
         return;
-    }
     if (!window->sdl || window->spanning)
         return;
     if (move)
@@ -165,9 +160,9 @@ void SetHostWindowTitle(HostWindow* window, const char* title)
     for (Output& output : window->outputs) {
         if (output.sdl)
             SDL_SetWindowTitle(output.sdl, title ? title : "");
-        else
-            ShowWaylandToplevelTitle(output.toplevel);
     }
+    if (window->presenter)
+        window->presenter->Retitle(*window);
     if (TheBackend().titleChanged)
         TheBackend().titleChanged(window, title);
 }
@@ -207,28 +202,6 @@ POINT HostWindowPosition(HostWindow* window)
         y -= window->outputs.front().area.y;
     }
     return POINT{x, y};
-}
-
-void PressCloseBox(HostWindow* window)
-{
-    if (!window)
-        return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_CLOSE;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    SDL_PushEvent(&event);
-}
-
-void SendHostFocus(HostWindow* window, bool gained)
-{
-    if (!window)
-        return;
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    SDL_PushEvent(&event);
 }
 
 } // namespace platform::host

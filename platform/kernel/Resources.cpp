@@ -9,6 +9,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/Program.h"
+#include "platform/kernel/IntegerName.h"
 
 #include <cstdint>
 #include <cstring>
@@ -138,7 +139,7 @@ bool MakeId(LPCSTR given, ResourceId& id)
 {
     if (!given)
         return false;
-    if (IS_INTRESOURCE(given)) {
+    if (platform::IsIntegerName(given)) {
         id.isOrdinal = true;
         id.ordinal = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(given));
         return true;
@@ -323,8 +324,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName)
 {
-    if (module != reinterpret_cast<HMODULE>(&platform::user32Tag) || !procName ||
-        reinterpret_cast<std::uintptr_t>(procName) <= 0xFFFF)
+    if (module != reinterpret_cast<HMODULE>(&platform::user32Tag) || !procName || platform::IsIntegerName(procName))
         return nullptr;
     if (std::strcmp(procName, "GetDpiForWindow") == 0)
         return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&GetDpiForWindow));

@@ -5,6 +5,7 @@
 #include "Icon.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/IntegerName.h"
 #include "platform/win32.h"
 
 namespace {
@@ -31,7 +32,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor)
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
     if (!instance)
-        return IS_INTRESOURCE(name) ? platform::SystemArrowCursor() : nullptr;
+        return platform::IsIntegerName(name) ? platform::SystemArrowCursor() : nullptr;
     return platform::LoadResourceImage(instance, name, RT_GROUP_CURSOR);
 }
 

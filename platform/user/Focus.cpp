@@ -119,8 +119,6 @@ void ActivateOtherWindow(Window* window)
         ActivateWindow(window, false);
 }
 
-void SendHostFocus(HWND handle, bool gained) { host::SendHostFocus(HostWindowOf(handle), gained); }
-
 } // namespace platform
 
 using platform::FindWindowRecord;

@@ -51,16 +51,38 @@ UINT PointerMessage(host::PointerButton button, bool down)
     }
 }
 
+// The MK_xxx flags of a report's buttons and modifiers.
+WPARAM MouseKeyFlags(const host::InputState& state)
+{
+    WPARAM keys = 0;
+    if (state.left)
+        keys |= MK_LBUTTON;
+    if (state.right)
+        keys |= MK_RBUTTON;
+    if (state.middle)
+        keys |= MK_MBUTTON;
+    if (state.modifiers.shift)
+        keys |= MK_SHIFT;
+    if (state.modifiers.control)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
 class WindowEventSink final : public host::EventSink {
 public:
     void KeyChanged(host::HostWindow* hostWindow, const host::KeyEvent& key) override
     {
+        input_ = key.state;
         Window* window = InputWindow(hostWindow);
         if (!window)
             return;
-        const bool system = key.alt || key.virtualKey == VK_F10 || key.virtualKey == VK_MENU;
-        LPARAM lParam = 1 | (static_cast<LPARAM>(key.scanCode & 0xFF) << 16);
-        if (key.alt)
+        const bool alt = key.state.modifiers.alt;
+        const bool system = alt || key.virtualKey == VK_F10 || key.virtualKey == VK_MENU;
+        // The repeat count has the low word: at least the one key, at most
+        // what the word holds.
+        const LPARAM count = key.repeatCount == 0 ? 1 : key.repeatCount > 0xFFFF ? 0xFFFF : key.repeatCount;
+        LPARAM lParam = count | (static_cast<LPARAM>(key.scanCode & 0xFF) << 16);
+        if (alt)
             lParam |= AltDownBit;
         if (!key.down)
             lParam |= PreviousStateBit | TransitionBit;
@@ -70,32 +92,37 @@ public:
         QueueMessage(HandleOf(window), message, key.virtualKey, static_cast<LPARAM>(static_cast<DWORD>(lParam)));
     }
 
-    void PointerChanged(host::HostWindow* hostWindow, host::PointerButton button, bool down, POINT position) override
+    void PointerChanged(host::HostWindow* hostWindow, host::PointerButton button, bool down, POINT position,
+                        const host::InputState& state) override
     {
+        input_ = state;
         Window* window = InputWindow(hostWindow);
         if (!window)
             return;
         const UINT message = PointerMessage(button, down);
         HWND handle = HandleOf(window);
-        WPARAM keys = host::MouseKeyFlags();
+        const WPARAM keys = MouseKeyFlags(state);
         SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(HTCLIENT, message));
         if (IsWindow(handle))
             QueueMessage(handle, message, keys, MAKELPARAM(position.x, position.y));
     }
 
-    void WheelTurned(host::HostWindow* hostWindow, int notches) override
+    void WheelTurned(host::HostWindow* hostWindow, int notches, const host::InputState& state) override
     {
+        input_ = state;
         Window* window = InputWindow(hostWindow);
         if (!window)
             return;
         POINT point = host::CursorPosition();
         auto delta = static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA));
-        QueueMessage(HandleOf(window), WM_MOUSEWHEEL, MAKEWPARAM(host::MouseKeyFlags(), delta),
+        QueueMessage(HandleOf(window), WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(state), delta),
                      MAKELPARAM(point.x, point.y));
     }
 
-    void FocusGained(host::HostWindow* hostWindow) override
+    void FocusGained(host::HostWindow* hostWindow, int part) override
     {
+        focusWindow_ = hostWindow;
+        focusPart_ = part;
         focusLost_ = false;
         // A child of a foreign window is not activated by Win32 here, so its
         // focus is not the program's.
@@ -104,8 +131,10 @@ public:
             HostFocusGained(window);
     }
 
-    void FocusLost(host::HostWindow* hostWindow) override
+    void FocusLost(host::HostWindow* hostWindow, int part) override
     {
+        if (hostWindow && hostWindow == focusWindow_ && part == focusPart_)
+            focusWindow_ = nullptr;
         Window* window = LiveWindowOf(hostWindow);
         if (window && !window->foreignParent)
             focusLost_ = true;
@@ -116,7 +145,7 @@ public:
         if (!focusLost_)
             return;
         focusLost_ = false;
-        if (!host::HoldsKeyboardFocus())
+        if (!focusWindow_ || !LiveWindowOf(focusWindow_))
             HostFocusLeft();
     }
 
@@ -184,7 +213,24 @@ public:
 
     void (*displayLostHandler)(const char* display) = nullptr;
 
+    const host::InputState& Input() const { return input_; }
+
+    // A host window going away takes the focus with it.
+    void Forget(const host::HostWindow* hostWindow)
+    {
+        if (hostWindow == focusWindow_)
+            focusWindow_ = nullptr;
+    }
+
 private:
+    // The part of a host window the focus reports gave the keyboard last,
+    // null once it lost it. It is kept per part rather than per host window:
+    // the host moves the focus between the parts of a window spanning
+    // displays by a loss and a gain, in either order.
+    const host::HostWindow* focusWindow_ = nullptr;
+    int focusPart_ = 0;
+    // The buttons and modifiers of the last input report.
+    host::InputState input_;
     // Whether a window of ours lost the focus since the queue was last
     // emptied. A loss is judged only then: the host moves the focus between
     // our own windows (the parts of a window spanning displays, a window it
@@ -202,6 +248,10 @@ WindowEventSink& TheSink()
 } // namespace
 
 host::EventSink& HostEventSink() { return TheSink(); }
+
+const host::InputState& ReportedInput() { return TheSink().Input(); }
+
+void ForgetHostFocus(const host::HostWindow* hostWindow) { TheSink().Forget(hostWindow); }
 
 void OnDisplayLost(void (*handler)(const char* display))
 {

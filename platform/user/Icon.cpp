@@ -9,6 +9,7 @@
 #include "Icon.h"
 
 #include "platform/ByteReader.h"
+#include "platform/kernel/IntegerName.h"
 #include "platform/kernel/Resources.h"
 
 #include <cstdlib>
@@ -151,6 +152,6 @@ bool LoadIconPixels(WORD groupId, int size, IconPixels& icon)
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
     if (!instance)
-        return IS_INTRESOURCE(name) ? reinterpret_cast<HICON>(&platform::systemApplicationIcon) : nullptr;
+        return platform::IsIntegerName(name) ? reinterpret_cast<HICON>(&platform::systemApplicationIcon) : nullptr;
     return platform::LoadResourceImage(instance, name, RT_GROUP_ICON);
 }

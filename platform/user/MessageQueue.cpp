@@ -179,7 +179,7 @@ BOOL WINAPI TranslateMessage(const MSG* message)
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
     UINT key = static_cast<UINT>(message->wParam);
-    const platform::host::Modifiers modifiers = platform::host::KeyboardModifiers();
+    const platform::host::Modifiers& modifiers = platform::ReportedInput().modifiers;
     bool shift = modifiers.shift;
     bool caps = modifiers.capsLock;
     bool control = modifiers.control;

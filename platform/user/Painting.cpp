@@ -78,8 +78,6 @@ bool WindowSurfaceFormat(HWND window, int& width, int& height, int& bytesPerPixe
     return true;
 }
 
-void PressCloseBox(HWND handle) { host::PressCloseBox(HostWindowOf(handle)); }
-
 bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     RECT client{};

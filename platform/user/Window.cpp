@@ -8,6 +8,7 @@
 #include "WindowRecord.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/IntegerName.h"
 #include "platform/kernel/Resources.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void FinishDestruction(Window* window)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     }
     if (window->hostWindow) {
+        ForgetHostFocus(window->hostWindow);
         host::DestroyHostWindow(window->hostWindow);
         window->hostWindow = nullptr;
     }
@@ -406,9 +408,10 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     for (Window* window : platform::WindowList()) {
         if (window->IsChild() || window->destroying)
             continue;
-        if (className && !IS_INTRESOURCE(className) && strcasecmp(window->windowClass->name.c_str(), className) != 0)
+        if (className && !platform::IsIntegerName(className) &&
+            strcasecmp(window->windowClass->name.c_str(), className) != 0)
             continue;
-        if (className && IS_INTRESOURCE(className) &&
+        if (className && platform::IsIntegerName(className) &&
             window->windowClass->atom != static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(className)))
             continue;
         if (windowName && strcasecmp(window->text.c_str(), windowName) != 0)
@@ -416,7 +419,7 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
         return HandleOf(window);
     }
     // A window of another of our processes (a saver already running).
-    if (className && !IS_INTRESOURCE(className) && !windowName) {
+    if (className && !platform::IsIntegerName(className) && !windowName) {
         if (unsigned long xid = platform::host::FindForeignWindowByClass(className))
             return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(xid));
         // A display of the process's own (a lock screen's background, SDL's

@@ -4,6 +4,7 @@
 
 #include "WindowInternal.h"
 #include "WindowRecord.h"
+#include "platform/kernel/IntegerName.h"
 
 #include <deque>
 #include <strings.h>
@@ -26,8 +27,10 @@ ATOM nextAtom = 0xC000;
 const WindowClass* FindClass(LPCSTR name)
 {
     for (const WindowClass& windowClass : Classes()) {
-        if (IS_INTRESOURCE(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
-                                 : strcasecmp(windowClass.name.c_str(), name) == 0)
+        if (!windowClass.registered)
+            continue;
+        if (platform::IsIntegerName(name) ? windowClass.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
+                                          : strcasecmp(windowClass.name.c_str(), name) == 0)
             return &windowClass;
     }
     return nullptr;
@@ -47,7 +50,7 @@ ATOM RegisterInternalClass(const char* className, WNDPROC procedure, HBRUSH back
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
 {
-    if (!windowClass || !windowClass->lpszClassName || IS_INTRESOURCE(windowClass->lpszClassName) ||
+    if (!windowClass || !windowClass->lpszClassName || platform::IsIntegerName(windowClass->lpszClassName) ||
         !windowClass->lpfnWndProc || platform::FindClass(windowClass->lpszClassName))
         return 0;
     platform::WindowClass record;
@@ -61,4 +64,17 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass)
     record.background = windowClass->hbrBackground;
     platform::Classes().push_back(record);
     return record.atom;
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE)
+{
+    const platform::WindowClass* found = className ? platform::FindClass(className) : nullptr;
+    if (!found)
+        return FALSE;
+    for (const platform::Window* window : platform::AllWindows()) {
+        if (window->windowClass == found && !window->destroying)
+            return FALSE;
+    }
+    const_cast<platform::WindowClass*>(found)->registered = false;
+    return TRUE;
 }

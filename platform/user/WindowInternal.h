@@ -53,6 +53,7 @@ namespace platform {
 namespace host {
 struct HostWindow;
 class EventSink;
+struct InputState;
 } // namespace host
 
 // ---- classes and windows ------------------------------------------------------
@@ -109,20 +110,16 @@ RECT SurfaceRectOf(HWND window);
 // Where the host reports what happens to its windows: the reports become
 // messages, activation and sizes (HostEventSink.cpp).
 host::EventSink& HostEventSink();
+// The mouse buttons and modifier keys of the host's last input report: what
+// TranslateMessage and the dialogs know of the modifiers.
+const host::InputState& ReportedInput();
+// Forgets that a host window, about to go, holds the keyboard focus.
+void ForgetHostFocus(const host::HostWindow* hostWindow);
 
 // ---- test support ---------------------------------------------------------------
 
 // The client-area pixels of `window` as 0xRRGGBB, rows top first; false for a
 // bad handle or a window without a surface.
 bool ReadWindowPixels(HWND window, std::vector<std::uint32_t>& pixels, int& width, int& height);
-
-// Queues the window manager's close request for `window`'s host window, as a
-// click on its close box does.
-void PressCloseBox(HWND window);
-
-// Queues the keyboard focus event the window system sends when it gives
-// `window`'s host window the focus on its own (SDL 2.32 does so on showing it)
-// or takes it away.
-void SendHostFocus(HWND window, bool gained);
 
 } // namespace platform

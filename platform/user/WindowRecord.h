@@ -24,6 +24,9 @@ struct WindowClass {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    // Cleared by UnregisterClassA; the record stays for the windows that
+    // still point to it while they are destroyed.
+    bool registered = true;
 };
 
 struct Window {

@@ -101,16 +101,9 @@ PY
 # Starts the background with a WAYLAND_DEBUG log in $work/$1.log; sets
 # $runner and $saver (the program's own process).
 start_background() {
-  as env WAYLAND_DEBUG=client python3 "$user_work/launch.py" "$runtime/$socket" "$user_work/$1.inode" \
-    "$user_work/ruvelin" /s >"$work/$1.log" 2>&1 &
-  runner=$!
-  started+=("$runner")
-  saver=
-  for _ in $(seq 100); do
-    saver=$(pgrep -u "$user" -f "^$user_work/ruvelin /s" | head -n 1)
-    [ -n "$saver" ] && break
-    sleep 0.1
-  done
+  user_log=$work/$1.log start_as_user "$user_work/ruvelin /s" env WAYLAND_DEBUG=client python3 \
+    "$user_work/launch.py" "$runtime/$socket" "$user_work/$1.inode" "$user_work/ruvelin" /s
+  saver=$user_pid
 }
 # Waits up to $3 seconds for the surfaces in log $1 to be $2; sets $seen.
 wait_for_surfaces() {

@@ -46,15 +46,9 @@ still_runs() {
   if kill -0 "$runner" 2>/dev/null; then pass "$1"; else fail "$1" "it ended: $(tail -n 2 "$work/program.log")"; fi
 }
 
-as env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$user_work/ruvelin" /s >>"$work/program.log" 2>&1 &
-runner=$!
-started+=("$runner")
-saver=
-for _ in $(seq 100); do
-  saver=$(pgrep -u "$user" -f "^$user_work/ruvelin /s" | head -n 1)
-  [ -n "$saver" ] && break
-  sleep 0.1
-done
+start_as_user "$user_work/ruvelin /s" env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+  "$user_work/ruvelin" /s
+saver=$user_pid
 
 if wait_for_windows "800x600" 15; then
   pass "one output: one overlay-layer surface on it"

@@ -125,6 +125,17 @@ desktop=$scratch/usr/share/applications/screensavers/ruvelin.desktop
 check "desktop Exec" "$(sed -n 's/^Exec=//p' "$desktop")" "/usr/libexec/xscreensaver/ruvelin --root"
 check "desktop TryExec" "$(sed -n 's/^TryExec=//p' "$desktop")" "/usr/libexec/xscreensaver/ruvelin"
 check "desktop keys" "$(grep -cxE 'Type=Application|Categories=Screensaver;|OnlyShowIn=MATE;|Name=.+|Comment=.+' "$desktop")" 5
+# The idle watcher's autostart entry: installed off, for a user to turn on.
+autostart=$scratch/etc/xdg/autostart/ruvelin-when-idle.desktop
+check "autostart Exec" "$(sed -n 's/^Exec=//p' "$autostart")" "/usr/libexec/xscreensaver/ruvelin --when-idle 10"
+check "autostart is off as installed" "$(grep -cx 'Hidden=true' "$autostart")" 1
+for entry in "$desktop" "$autostart"; do
+  if desktop-file-validate "$entry" >"$work/desktop-file-validate.log" 2>&1; then
+    pass "desktop-file-validate $(basename "$entry")"
+  else
+    fail "desktop-file-validate $(basename "$entry")" "$(tr '\n' ' ' <"$work/desktop-file-validate.log")"
+  fi
+done
 
 xml=$scratch/usr/share/xscreensaver/config/ruvelin.xml
 if xmllint --noout "$xml" 2>"$work/xmllint.log"; then pass "ruvelin.xml parses"; else cat "$work/xmllint.log"; fail "ruvelin.xml parses" "xmllint"; fi

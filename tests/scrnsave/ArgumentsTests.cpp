@@ -174,6 +174,92 @@ INSTANTIATE_TEST_SUITE_P(
         // The reason stays one line whatever the arguments hold.
         Case{{"--bo\ngus"}, L::Bad, "", M::ConfigureAlone, 0, std::nullopt, std::nullopt, "unknown option --bo?gus"}));
 
+// The watcher's mode: alone, or with the options its saver takes; a mode of
+// its own, so not beside another.
+TEST(Arguments, WhenIdle)
+{
+    struct {
+        std::vector<const char*> argv;
+        Launch launch;
+        std::optional<std::uint32_t> idleMs;
+        const char* error;
+    } const cases[] = {
+        {{"--when-idle", "10"}, Launch::WhenIdle, 600000u, ""},
+        {{"-when-idle=0.05"}, Launch::WhenIdle, 3000u, ""},
+        {{"--when-idle", "1", "--zoom", "2", "--display", ":3"}, Launch::WhenIdle, 60000u, ""},
+        {{"--when-idle", "0"},
+         Launch::Bad,
+         std::nullopt,
+         "--when-idle 0: not a number of minutes above 0, at most 71582"},
+        {{"--when-idle", "soon"},
+         Launch::Bad,
+         std::nullopt,
+         "--when-idle soon: not a number of minutes above 0, at most 71582"},
+        {{"--when-idle"}, Launch::Bad, std::nullopt, "--when-idle needs a value"},
+        {{"--when-idle", "1", "/s"}, Launch::Bad, std::nullopt, "--when-idle and /s: more than one mode"},
+        {{"/s", "--when-idle", "1"}, Launch::Bad, std::nullopt, "/s and --when-idle: more than one mode"},
+        {{"--root", "--when-idle", "1"}, Launch::Bad, std::nullopt, "--root and --when-idle: more than one mode"},
+        {{"--when-idle", "1", "--window-id", "5"},
+         Launch::Bad,
+         std::nullopt,
+         "--when-idle and --window-id: more than one mode"},
+        {{"--when-idle", "1", "--count", "5"},
+         Launch::Bad,
+         std::nullopt,
+         "--when-idle and --count: the saver the watcher starts shows the stored count"},
+    };
+    for (const auto& c : cases) {
+        const Arguments parsed = Parse(c.argv);
+        EXPECT_EQ(parsed.launch, c.launch) << c.argv[0];
+        EXPECT_EQ(parsed.error, c.error);
+        if (c.launch == Launch::WhenIdle) {
+            EXPECT_EQ(parsed.idleMs, c.idleMs) << c.argv[1];
+        }
+    }
+    EXPECT_FALSE(ModeNeedsDisplay(Launch::WhenIdle, SaverMode::ConfigureAlone));
+}
+
+// Minutes in decimal, as milliseconds rounded to the nearest; nothing for
+// what is no such number, for 0 and past 32-bit milliseconds.
+TEST(Arguments, ReadMinutes)
+{
+    struct {
+        const char* text;
+        std::optional<std::uint32_t> ms;
+    } const cases[] = {
+        {"1", 60000u},
+        {"0.05", 3000u},
+        {" 2.5 ", 150000u},
+        {".5", 30000u},
+        {"5.", 300000u},
+        {"007", 420000u},
+        {"0.00001", 1u},               // 0.6 ms
+        {"0.000001", 1u},              // 0.06 ms: above 0, so at least 1
+        {"0.0000000000000000001", 1u}, // digits past twelve are left out, but it is above 0
+        {"71582", 4294920000u},
+        {"71582.000", 4294920000u},
+        {"71582.7", std::nullopt},
+        {"71583", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"0", std::nullopt},
+        {"0.000", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1 5", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadMinutes(c.text), c.ms) << (c.text ? c.text : "(null)");
+}
+
 // A message quotes at most PrintableLimit characters of an argument, then "…";
 // a character of several UTF-8 bytes counts once and is never split.
 TEST(Arguments, LongArgumentsAreQuotedInPart)

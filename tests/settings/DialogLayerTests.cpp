@@ -6,6 +6,7 @@
 // needs real input for these; the end-to-end tests cover it there.
 #include "support/ScratchProfile.h"
 
+#include "platform/host/Host.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/user/dialog/DialogFont.h"
@@ -336,7 +337,8 @@ TEST_F(DialogLayerTest, TheCloseBoxClosesWithoutWriting)
     LayerRun run;
     run.start = [](HWND dialog) {
         PostMessageA(dialog, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 104)));
-        platform::PressCloseBox(dialog);
+        // The window manager's close box, as the host reports it.
+        platform::HostEventSink().CloseRequested(platform::HostWindowOf(dialog));
     };
     RunLayer(run);
     EXPECT_EQ(run.result, 1);

@@ -10,6 +10,23 @@
 namespace platform::host {
 namespace {
 
+// The buttons as SDL's pointer events left them: a motion event says which
+// are held, a button event changes its own.
+Uint32 heldButtons = 0;
+
+InputState StateOf(Uint16 mod)
+{
+    InputState state;
+    state.modifiers.shift = (mod & KMOD_SHIFT) != 0;
+    state.modifiers.control = (mod & KMOD_CTRL) != 0;
+    state.modifiers.alt = (mod & KMOD_ALT) != 0;
+    state.modifiers.capsLock = (mod & KMOD_CAPS) != 0;
+    state.left = (heldButtons & SDL_BUTTON_LMASK) != 0;
+    state.right = (heldButtons & SDL_BUTTON_RMASK) != 0;
+    state.middle = (heldButtons & SDL_BUTTON_MMASK) != 0;
+    return state;
+}
+
 void TranslateKey(const SDL_KeyboardEvent& event, EventSink& sink)
 {
     HostWindow* window = HostWindowFromId(event.windowID);
@@ -20,7 +37,8 @@ void TranslateKey(const SDL_KeyboardEvent& event, EventSink& sink)
     key.scanCode = static_cast<unsigned>(event.keysym.scancode);
     key.down = event.type == SDL_KEYDOWN;
     key.repeat = event.repeat != 0;
-    key.alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // SDL's modifiers of a key event already count the key itself.
+    key.state = StateOf(event.keysym.mod);
     sink.KeyChanged(window, key);
 }
 
@@ -32,7 +50,17 @@ void TranslatePointer(Uint32 windowId, PointerButton button, bool down, int x, i
     HostWindow* window = HostWindowFromId(windowId, &origin);
     if (!window)
         return;
-    sink.PointerChanged(window, button, down, POINT{x + origin.x, y + origin.y});
+    sink.PointerChanged(window, button, down, POINT{x + origin.x, y + origin.y}, StateOf(SDL_GetModState()));
+}
+
+void FollowButton(Uint8 button, bool down)
+{
+    if (button < 1 || button > 32)
+        return;
+    if (down)
+        heldButtons |= SDL_BUTTON(button);
+    else
+        heldButtons &= ~SDL_BUTTON(button);
 }
 
 PointerButton ButtonOf(Uint8 button)
@@ -49,24 +77,16 @@ PointerButton ButtonOf(Uint8 button)
     }
 }
 
-// The SDL window that the host's focus events gave the keyboard last. It is
-// kept per SDL window rather than per host window: the host moves the focus
-// between the parts of a window spanning displays by a loss and a gain, in
-// either order.
-Uint32 hostFocus = 0;
-
 void TranslateWindowEvent(const SDL_WindowEvent& event, EventSink& sink)
 {
-    HostWindow* window = HostWindowFromId(event.windowID);
+    int part = 0;
+    HostWindow* window = HostWindowFromId(event.windowID, nullptr, &part);
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        hostFocus = event.windowID;
-        sink.FocusGained(window);
+        sink.FocusGained(window, part);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (hostFocus == event.windowID)
-            hostFocus = 0;
-        sink.FocusLost(window);
+        sink.FocusLost(window, part);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         if (window)
@@ -105,10 +125,12 @@ void TranslateEvent(const SDL_Event& event, EventSink& sink)
         TranslateKey(event.key, sink);
         break;
     case SDL_MOUSEMOTION:
+        heldButtons = event.motion.state;
         TranslatePointer(event.motion.windowID, PointerButton::None, false, event.motion.x, event.motion.y, sink);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        FollowButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
         TranslatePointer(event.button.windowID, ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN,
                          event.button.x, event.button.y, sink);
         break;
@@ -124,19 +146,11 @@ void TranslateEvent(const SDL_Event& event, EventSink& sink)
         break;
     case SDL_MOUSEWHEEL:
         if (HostWindow* window = HostWindowFromId(event.wheel.windowID))
-            sink.WheelTurned(window, event.wheel.y);
+            sink.WheelTurned(window, event.wheel.y, StateOf(SDL_GetModState()));
         break;
     default:
         break;
     }
-}
-
-bool SdlHoldsFocus()
-{
-    if (hostFocus && SDL_GetWindowFromID(hostFocus))
-        return true;
-    hostFocus = 0;
-    return false;
 }
 
 } // namespace platform::host

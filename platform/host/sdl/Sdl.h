@@ -6,7 +6,7 @@
 
 #include "platform/host/HostWindow.h"
 
-#include <vector>
+#include <memory>
 
 namespace platform::host {
 
@@ -18,21 +18,16 @@ HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostW
 // of their parts of it is its area (displays do not overlap).
 bool DisplaysCover(const RECT& rect);
 
-// The output's texture at the size of its area, made anew (and the output
-// marked stale) when that changed; true at once for an output without a
-// renderer (Present.cpp).
-bool EnsureTexture(Output& output);
-// Shows `rects` (output coordinates) of a host window's memory of its own
-// through an output's renderer or SDL's window surface.
-void PresentSdlOutput(HostWindow* window, Output& output, std::vector<SDL_Rect>& rects);
+// Memory of our own shown through a renderer of each of the window's SDL
+// windows, null when one cannot have a renderer of its own (Present.cpp);
+// or blitted into their window surfaces.
+std::unique_ptr<Presenter> MakeRendererPresenter(HostWindow& window);
+std::unique_ptr<Presenter> MakeBlitPresenter();
 
 // Shows or hides SDL's cursor as SetCursorVisible last asked (Input.cpp).
 void ApplySdlCursor();
 
 // Reports one SDL event to `sink` (Events.cpp).
 void TranslateEvent(const SDL_Event& event, EventSink& sink);
-// Whether the SDL window the focus reports gave the keyboard last still
-// exists and no loss followed.
-bool SdlHoldsFocus();
 
 } // namespace platform::host

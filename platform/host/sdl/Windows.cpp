@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,25 +47,14 @@ bool HasWindowSurface(HostWindow* window)
     return false;
 }
 
-// Gives an output a way to the screen of its own: wl_shm buffers, else a
-// renderer and a streaming texture for its area; false when there is none.
-bool AttachRenderer(Output& output)
+// Memory of our own shown through wl_shm buffers of our own on every SDL
+// window of the host window, else through a renderer and a streaming texture
+// of each; null when neither can be had.
+std::unique_ptr<Presenter> OwnMemoryPresenter(HostWindow& window)
 {
-    output.wayland = AttachWaylandBuffers(output.sdl);
-    if (output.wayland)
-        return true;
-    output.renderer = SDL_CreateRenderer(output.sdl, -1, 0);
-    if (!output.renderer)
-        return false;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(output.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-        // A software renderer draws into SDL's window surface: the very path
-        // this one stands in for.
-        SDL_DestroyRenderer(output.renderer);
-        output.renderer = nullptr;
-        return false;
-    }
-    return true;
+    if (std::unique_ptr<Presenter> buffers = MakeShmPresenter(window))
+        return buffers;
+    return MakeRendererPresenter(window);
 }
 
 } // namespace
@@ -136,23 +126,19 @@ HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostW
             delete window;
             return nullptr;
         }
-        bool renderers = wayland;
-        for (Output& output : window->outputs)
-            renderers = renderers && AttachRenderer(output);
+        window->presenter = wayland ? OwnMemoryPresenter(*window) : nullptr;
         Uint32 format = OwnPixelFormat;
-        if (!renderers) {
-            for (Output& output : window->outputs) {
-                if (output.renderer)
-                    SDL_DestroyRenderer(output.renderer);
-                output.renderer = nullptr;
-                DetachWaylandBuffers(output.wayland);
-                output.wayland = nullptr;
-            }
+        if (!window->presenter) {
+            window->presenter = MakeBlitPresenter();
             SDL_Surface* first = SDL_GetWindowSurface(window->outputs.front().sdl);
             if (first)
                 format = first->format->format;
         }
         window->buffer = MakeBuffer(width, height, format);
+        if (!window->buffer) {
+            FreeHostWindow(window);
+            return nullptr;
+        }
     } else {
         Output output;
         if (grabbing)
@@ -166,24 +152,25 @@ HostWindow* CreateSdlHostWindow(const char* title, const RECT& rect, const HostW
             return nullptr;
         }
         output.area = SDL_Rect{0, 0, width, height};
-        if (wayland && AttachRenderer(output)) {
+        window->outputs.push_back(output);
+        if (wayland)
+            window->presenter = OwnMemoryPresenter(*window);
+        if (window->presenter) {
             int w = width, h = height;
             SDL_GetWindowSize(output.sdl, &w, &h);
-            output.area = SDL_Rect{0, 0, std::max(1, w), std::max(1, h)};
-            window->buffer = MakeBuffer(output.area.w, output.area.h, OwnPixelFormat);
+            window->outputs.front().area = SDL_Rect{0, 0, std::max(1, w), std::max(1, h)};
+            window->buffer = MakeBuffer(std::max(1, w), std::max(1, h), OwnPixelFormat);
+            if (!window->buffer) {
+                FreeHostWindow(window);
+                return nullptr;
+            }
+        } else {
+            window->presenter = MakeWindowSurfacePresenter();
+            if (!HasWindowSurface(window)) {
+                FreeHostWindow(window);
+                return nullptr;
+            }
         }
-        window->outputs.push_back(output);
-        if (!window->buffer && !HasWindowSurface(window)) {
-            FreeOutput(window->outputs.front());
-            delete window;
-            return nullptr;
-        }
-    }
-    if (!window->buffer && (window->spanning || window->outputs.front().renderer || window->outputs.front().wayland)) {
-        for (Output& output : window->outputs)
-            FreeOutput(output);
-        delete window;
-        return nullptr;
     }
     Register(window);
     if (backend.titleChanged)
@@ -202,9 +189,9 @@ HostWindow* AdoptForeignWindow(unsigned long xid)
     Output output;
     output.sdl = sdl;
     window->outputs.push_back(output);
+    window->presenter = MakeWindowSurfacePresenter();
     if (!HasWindowSurface(window)) {
-        FreeOutput(window->outputs.front());
-        delete window;
+        FreeHostWindow(window);
         return nullptr;
     }
     Register(window);

@@ -89,7 +89,6 @@ Backend MakeWaylandBackend()
     backend.sdlConnectionFd = SdlConnectionFd;
     backend.prepareWait = PrepareWaylandWait;
     backend.finishWait = FinishWaylandWait;
-    backend.holdsFocus = WaylandToplevelHoldsFocus;
     backend.setCursor = SetWaylandToplevelCursor;
     return backend;
 }

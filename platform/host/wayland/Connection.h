@@ -5,6 +5,7 @@
 // the toplevels, and the reports that wait for the events to be pumped.
 #pragma once
 
+#include "platform/host/wayland/KeyRepeat.h"
 #include "platform/host/wayland/ShmBuffers.h"
 #include "platform/host/wayland/Wayland.h"
 
@@ -63,6 +64,7 @@ struct Report {
     bool down = false;
     POINT position{};
     int notches = 0;
+    InputState state; // of a pointer or wheel report; a key's is its own
     KeyEvent key;
 };
 
@@ -86,11 +88,13 @@ struct Shell {
     std::vector<Report> reports;
     WaylandToplevel* pointerOver = nullptr;
     uint32_t pointerSerial = 0;
-    POINT pointerAt{}; // in the host window's coordinates
+    POINT pointerAt{};  // in the host window's coordinates
+    InputState buttons; // the pointer's buttons held (its modifiers unused)
     WaylandToplevel* keyboardFocus = nullptr;
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
+    KeyRepeat repeat;
 };
 
 // The connection while it exists.
@@ -130,5 +134,9 @@ void ForgetReports(WaylandToplevel* toplevel);
 // The keyboard's listener (Keyboard.cpp), and the end of its keymap.
 extern const wl_keyboard_listener keyboardListener;
 void ForgetKeymap();
+// The modifiers the keymap's state holds, with the pointer's buttons.
+InputState ShellInputState();
+// Adds a report of the repeats of the key held that fell due.
+void TakeKeyRepeats();
 
 } // namespace platform::host

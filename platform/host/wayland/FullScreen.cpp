@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace platform::host {
@@ -45,51 +46,134 @@ std::vector<OwnDisplay> OwnDisplaysUnder(const RECT& rect)
     return displays;
 }
 
-// Gives a full-screen window on Wayland toplevels of our own covering
-// `rect`, one for each display it covers, each showing that display's part
-// of new pixels at the rectangle's size; false (and none) when they cannot
-// be had.
-bool MakeOwnToplevels(HostWindow* window, const RECT& rect)
-{
-    const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
-    if (displays.empty())
-        return false;
-    const int width = std::max<int>(1, rect.right - rect.left);
-    const int height = std::max<int>(1, rect.bottom - rect.top);
-    window->spanning = displays.size() > 1;
-    for (const OwnDisplay& display : displays) {
-        Output output;
-        output.display = display.bounds;
-        const SDL_Rect part{output.display.x - static_cast<int>(rect.left),
-                            output.display.y - static_cast<int>(rect.top), output.display.w, output.display.h};
-        const SDL_Rect pixels{0, 0, width, height};
-        if (!SDL_IntersectRect(&part, &pixels, &output.area))
-            continue;
-        output.toplevel =
-            CreateWaylandToplevel(window, output.display, display.index, SDL_Point{output.area.x, output.area.y});
-        if (!output.toplevel)
-            break;
-        window->outputs.push_back(output);
+class OwnToplevels final : public MemoryPresenter {
+public:
+    // Gives a full-screen window on Wayland toplevels of our own covering
+    // `rect`, one for each display it covers, each showing that display's
+    // part of new pixels at the rectangle's size; false (and none) when they
+    // cannot be had.
+    bool Make(HostWindow& window, const RECT& rect)
+    {
+        const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
+        if (displays.empty())
+            return false;
+        const int width = std::max<int>(1, rect.right - rect.left);
+        const int height = std::max<int>(1, rect.bottom - rect.top);
+        window.spanning = displays.size() > 1;
+        for (const OwnDisplay& display : displays) {
+            Output output;
+            output.display = display.bounds;
+            const SDL_Rect part{output.display.x - static_cast<int>(rect.left),
+                                output.display.y - static_cast<int>(rect.top), output.display.w, output.display.h};
+            const SDL_Rect pixels{0, 0, width, height};
+            if (!SDL_IntersectRect(&part, &pixels, &output.area))
+                continue;
+            WaylandToplevel* toplevel =
+                CreateWaylandToplevel(&window, output.display, display.index, SDL_Point{output.area.x, output.area.y});
+            if (!toplevel)
+                break;
+            toplevels_.push_back(toplevel);
+            window.outputs.push_back(output);
+        }
+        if (window.outputs.size() == displays.size())
+            window.buffer = MakeBuffer(width, height, OwnPixelFormat);
+        if (!window.buffer) {
+            FreeOutputs(window);
+            return false;
+        }
+        return true;
     }
-    if (window->outputs.size() == displays.size())
-        window->buffer = MakeBuffer(width, height, OwnPixelFormat);
-    if (!window->buffer) {
-        for (Output& output : window->outputs)
-            FreeOutput(output);
-        window->outputs.clear();
-        return false;
-    }
-    return true;
-}
 
-// The screen rectangle a window of toplevels of our own covers.
-RECT OwnToplevelsRect(const HostWindow* window)
-{
-    const Output& first = window->outputs.front();
-    const int x = first.display.x - first.area.x;
-    const int y = first.display.y - first.area.y;
-    return RECT{x, y, x + window->buffer->w, y + window->buffer->h};
-}
+    void Release(HostWindow&) override { Free(); }
+    ~OwnToplevels() override { Free(); }
+
+    void Show(HostWindow&, bool show) override
+    {
+        for (WaylandToplevel* toplevel : toplevels_)
+            MapWaylandToplevel(toplevel, show);
+    }
+
+    void Retitle(HostWindow&) override
+    {
+        for (WaylandToplevel* toplevel : toplevels_)
+            ShowWaylandToplevelTitle(toplevel);
+    }
+
+    // The displays under the window may have changed: new toplevels over the
+    // displays under the new place and/or size, shown if the old ones were.
+    // The pixels start black; the program repaints after the new size.
+    bool Place(HostWindow& window, const RECT& rect, bool move, bool resize) override
+    {
+        if (window.outputs.empty() || !window.buffer)
+            return true;
+        const Output& first = window.outputs.front();
+        const int x = first.display.x - first.area.x;
+        const int y = first.display.y - first.area.y;
+        RECT placed{x, y, x + window.buffer->w, y + window.buffer->h};
+        if (move)
+            OffsetRect(&placed, rect.left - placed.left, rect.top - placed.top);
+        if (resize) {
+            placed.right = placed.left + std::max<int>(1, rect.right - rect.left);
+            placed.bottom = placed.top + std::max<int>(1, rect.bottom - rect.top);
+        }
+        // Shown while the first has its role, though the compositor may have
+        // closed it with its output.
+        const bool shown = WaylandToplevelShown(toplevels_.front());
+        SyncWaylandToplevels();
+        Remake(window, placed, shown);
+        return true;
+    }
+
+    // New toplevels over the displays under `rect` (for a window left
+    // without any too), shown when `shown`.
+    void Remake(HostWindow& window, const RECT& rect, bool shown)
+    {
+        FreeOutputs(window);
+        SDL_FreeSurface(window.buffer);
+        window.buffer = nullptr;
+        window.pending.clear();
+        if (!Make(window, rect))
+            return;
+        if (shown) {
+            Show(window, true);
+            Shown(window);
+        }
+    }
+
+    // Whether there is one toplevel on each display under `rect`, at its
+    // place and size, and on no other.
+    bool Follows(const HostWindow& window, const RECT& rect) const
+    {
+        const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
+        if (displays.size() != toplevels_.size() || displays.size() != window.outputs.size() || !shell)
+            return false;
+        for (std::size_t i = 0; i < displays.size(); ++i) {
+            const auto index = static_cast<std::size_t>(displays[i].index);
+            if (index >= shell->outputs.size() || toplevels_[i]->target != shell->outputs[index].output ||
+                !SDL_RectEquals(&window.outputs[i].display, &displays[i].bounds))
+                return false;
+        }
+        return true;
+    }
+
+protected:
+    bool Visible(HostWindow&, std::size_t index) override { return WaylandToplevelMapped(toplevels_[index]); }
+    bool PresentOutput(HostWindow& window, std::size_t index, std::vector<SDL_Rect>& rects, bool whole) override
+    {
+        return PresentWaylandToplevel(toplevels_[index], window.buffer, window.outputs[index].area, rects.data(),
+                                      static_cast<int>(rects.size()), whole);
+    }
+
+private:
+    void Free()
+    {
+        for (WaylandToplevel* toplevel : toplevels_)
+            DestroyWaylandToplevel(toplevel);
+        toplevels_.clear();
+    }
+
+    std::vector<WaylandToplevel*> toplevels_;
+};
 
 } // namespace
 
@@ -98,68 +182,26 @@ HostWindow* CreateOwnToplevels(const char* title, const RECT& rect)
     auto* window = new HostWindow();
     window->fullScreen = true;
     window->title = title ? title : "";
-    if (!MakeOwnToplevels(window, rect)) {
+    auto presenter = std::make_unique<OwnToplevels>();
+    OwnToplevels& toplevels = *presenter;
+    window->presenter = std::move(presenter);
+    if (!toplevels.Make(*window, rect)) {
         delete window;
         return nullptr;
     }
     return Register(window);
 }
 
-bool OwnToplevels(const HostWindow* window)
+void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown)
 {
-    return !window->outputs.empty() && !window->outputs.front().sdl && window->outputs.front().toplevel;
-}
-
-void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool resize)
-{
-    RECT placed = OwnToplevelsRect(window);
-    if (move)
-        OffsetRect(&placed, rect.left - placed.left, rect.top - placed.top);
-    if (resize) {
-        placed.right = placed.left + std::max<int>(1, rect.right - rect.left);
-        placed.bottom = placed.top + std::max<int>(1, rect.bottom - rect.top);
-    }
-    // Shown while the first has its role, though the compositor may have
-    // closed it with its output.
-    const bool shown = WaylandToplevelShown(window->outputs.front().toplevel);
-    SyncWaylandToplevels();
-    RemakeOwnToplevels(window, placed, shown);
+    if (auto* toplevels = dynamic_cast<OwnToplevels*>(window->presenter.get()))
+        toplevels->Remake(*window, rect, shown);
 }
 
 bool OwnToplevelsFollowOutputs(const HostWindow* window, const RECT& rect)
 {
-    const std::vector<OwnDisplay> displays = OwnDisplaysUnder(rect);
-    if (displays.size() != window->outputs.size() || !shell)
-        return false;
-    for (std::size_t i = 0; i < displays.size(); ++i) {
-        const Output& output = window->outputs[i];
-        const auto index = static_cast<std::size_t>(displays[i].index);
-        if (!output.toplevel || index >= shell->outputs.size() ||
-            output.toplevel->target != shell->outputs[index].output ||
-            !SDL_RectEquals(&output.display, &displays[i].bounds))
-            return false;
-    }
-    return true;
-}
-
-void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown)
-{
-    // New toplevels for the displays under the rectangle, shown if the old
-    // ones were. The pixels start black; the program repaints after a new
-    // size.
-    for (Output& output : window->outputs)
-        FreeOutput(output);
-    window->outputs.clear();
-    SDL_FreeSurface(window->buffer);
-    window->buffer = nullptr;
-    window->pending.clear();
-    if (!MakeOwnToplevels(window, rect))
-        return;
-    if (shown) {
-        for (Output& output : window->outputs)
-            MapWaylandToplevel(output.toplevel, true);
-        ShowSurface(window);
-    }
+    const auto* toplevels = dynamic_cast<const OwnToplevels*>(window->presenter.get());
+    return toplevels && toplevels->Follows(*window, rect);
 }
 
 } // namespace platform::host

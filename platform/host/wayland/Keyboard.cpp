@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 // The keyboard of our own toplevels' connection: the compositor's keymap
-// read with xkbcommon, its modifiers followed, and each key named by the
-// keysym of its first level through the one key table.
+// read with xkbcommon, its modifiers followed, each key named by the keysym
+// of its first level through the one key table, and a held key repeated as
+// the compositor asks (KeyRepeat.h) where the keymap says it repeats.
 
 #include "platform/host/Keys.h"
 #include "platform/host/wayland/Connection.h"
@@ -10,6 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::host {
@@ -17,6 +19,38 @@ namespace {
 
 // xkbcommon numbers keys as X does: evdev's code plus 8.
 constexpr uint32_t XkbKeyOffset = 8;
+
+xkb_keysym_t FirstLevelKeysym(uint32_t code);
+
+// The modifiers the keymap's state holds, as they were before the key the
+// compositor reports now.
+Modifiers ShellModifiers()
+{
+    Modifiers modifiers;
+    xkb_state* state = shell->keyState;
+    if (!state)
+        return modifiers;
+    auto active = [state](const char* name, xkb_state_component which) {
+        return xkb_state_mod_name_is_active(state, name, which) > 0;
+    };
+    modifiers.shift = active(XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE);
+    modifiers.control = active(XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE);
+    modifiers.alt = active(XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE);
+    modifiers.capsLock = active(XKB_MOD_NAME_CAPS, XKB_STATE_MODS_LOCKED);
+    return modifiers;
+}
+
+// The key report of a key of the keyboard's, its state before the key.
+KeyEvent KeyOf(uint32_t code, bool down)
+{
+    KeyEvent key;
+    key.virtualKey = VirtualKeyOfKeysym(FirstLevelKeysym(code));
+    // evdev's codes of the main block are the PC keyboard's scan codes.
+    key.scanCode = code;
+    key.down = down;
+    key.state = ShellInputState();
+    return key;
+}
 
 void OnKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size)
 {
@@ -56,6 +90,7 @@ void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface)
     report.toplevel = ToplevelOf(surface);
     AddReport(report);
     shell->keyboardFocus = nullptr;
+    shell->repeat.Stop();
 }
 
 // The keysym of a key's first level in the active layout, 0 without a keymap.
@@ -78,17 +113,16 @@ void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t stat
     Report report;
     report.kind = Report::Kind::KeyChange;
     report.toplevel = shell->keyboardFocus;
-    report.key.virtualKey = VirtualKeyOfKeysym(FirstLevelKeysym(code));
-    // evdev's codes of the main block are the PC keyboard's scan codes.
-    report.key.scanCode = code;
-    report.key.down = down;
+    report.key = KeyOf(code, down);
     // The compositor announces the modifiers after the key that changes
-    // them: an Alt key itself is held while it is down.
-    report.key.alt = report.key.virtualKey == VK_MENU
-                         ? down
-                         : shell->keyState && xkb_state_mod_name_is_active(shell->keyState, XKB_MOD_NAME_ALT,
-                                                                           XKB_STATE_MODS_EFFECTIVE) > 0;
+    // them.
+    report.key.state.modifiers = ModifiersAfterKey(report.key.state.modifiers, report.key.virtualKey, down);
     AddReport(report);
+    const xkb_keycode_t key = code + XkbKeyOffset;
+    if (down)
+        shell->repeat.Pressed(code, shell->keymap && xkb_keymap_key_repeats(shell->keymap, key) != 0);
+    else
+        shell->repeat.Released(code);
 }
 
 void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group)
@@ -97,7 +131,7 @@ void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t lat
         xkb_state_update_mask(shell->keyState, depressed, latched, locked, 0, 0, group);
 }
 
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) { }
+void OnRepeatInfo(void*, wl_keyboard*, int32_t rate, int32_t delay) { shell->repeat.SetRate(rate, delay); }
 
 } // namespace
 
@@ -106,12 +140,41 @@ const wl_keyboard_listener keyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboar
 
 void ForgetKeymap()
 {
+    shell->repeat.Stop();
     if (shell->keyState)
         xkb_state_unref(shell->keyState);
     if (shell->keymap)
         xkb_keymap_unref(shell->keymap);
     shell->keyState = nullptr;
     shell->keymap = nullptr;
+}
+
+InputState ShellInputState()
+{
+    InputState state = shell->buttons;
+    state.modifiers = ShellModifiers();
+    return state;
+}
+
+void TakeKeyRepeats()
+{
+    // Without the focus no key repeats, and the timer must not keep waking
+    // the wait.
+    if (!shell->keyboardFocus) {
+        shell->repeat.Stop();
+        return;
+    }
+    const unsigned repeats = shell->repeat.Take();
+    if (repeats == 0)
+        return;
+    // Windows counts the repeats one message stands for in 16 bits.
+    Report report;
+    report.kind = Report::Kind::KeyChange;
+    report.toplevel = shell->keyboardFocus;
+    report.key = KeyOf(shell->repeat.Key(), true);
+    report.key.repeat = true;
+    report.key.repeatCount = std::min(repeats, 0xFFFFU);
+    AddReport(report);
 }
 
 } // namespace platform::host

@@ -6,8 +6,24 @@
 #include "platform/host/wayland/Connection.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform::host {
+namespace {
+
+// Which of its host window's outputs a toplevel is: the one showing the
+// pixels from its origin.
+int PartOf(const WaylandToplevel* toplevel)
+{
+    const auto& outputs = toplevel->host->outputs;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].area.x == toplevel->origin.x && outputs[i].area.y == toplevel->origin.y)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+} // namespace
 
 WaylandToplevel* ToplevelOf(wl_surface* surface)
 {
@@ -36,8 +52,10 @@ void ForgetReports(WaylandToplevel* toplevel)
                   reports.end());
     if (shell->pointerOver == toplevel)
         shell->pointerOver = nullptr;
-    if (shell->keyboardFocus == toplevel)
+    if (shell->keyboardFocus == toplevel) {
         shell->keyboardFocus = nullptr;
+        shell->repeat.Stop();
+    }
 }
 
 int PrepareWaylandWait(pollfd* fds, int room)
@@ -49,6 +67,11 @@ int PrepareWaylandWait(pollfd* fds, int room)
         // Reports already in hand: the wait must not block.
         wl_display_cancel_read(shell->display);
         return -1;
+    }
+    // A held key's next repeat ends the wait.
+    if (shell->repeat.Repeating() && room >= 2) {
+        fds[1] = pollfd{shell->repeat.Fd(), POLLIN, 0};
+        return 2;
     }
     return 1;
 }
@@ -64,6 +87,7 @@ void PumpWaylandToplevels(EventSink& sink)
     if (!shell)
         return;
     ReadShell(0);
+    TakeKeyRepeats();
     // A report may destroy a window (a key ends the saver), which takes its
     // reports from the list: each is taken off before it is made.
     while (!shell->reports.empty()) {
@@ -72,19 +96,19 @@ void PumpWaylandToplevels(EventSink& sink)
         HostWindow* window = report.toplevel->host;
         switch (report.kind) {
         case Report::Kind::PointerChange:
-            sink.PointerChanged(window, report.button, report.down, report.position);
+            sink.PointerChanged(window, report.button, report.down, report.position, report.state);
             break;
         case Report::Kind::WheelTurn:
-            sink.WheelTurned(window, report.notches);
+            sink.WheelTurned(window, report.notches, report.state);
             break;
         case Report::Kind::KeyChange:
             sink.KeyChanged(window, report.key);
             break;
         case Report::Kind::FocusGain:
-            sink.FocusGained(window);
+            sink.FocusGained(window, PartOf(report.toplevel));
             break;
         case Report::Kind::FocusLoss:
-            sink.FocusLost(window);
+            sink.FocusLost(window, PartOf(report.toplevel));
             break;
         case Report::Kind::CloseRequest:
             sink.CloseRequested(window);
@@ -92,7 +116,5 @@ void PumpWaylandToplevels(EventSink& sink)
         }
     }
 }
-
-bool WaylandToplevelHoldsFocus() { return shell && shell->keyboardFocus; }
 
 } // namespace platform::host

@@ -12,15 +12,18 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace platform::host {
+
+namespace {
 
 struct WaylandBuffers {
     SDL_Window* window = nullptr;
     ShmBuffers shm;
 };
-
-namespace {
 
 // The output's scale for a window `width` pixels wide: its width in device
 // pixels over that, 1 where SDL does not say.
@@ -38,8 +41,10 @@ int WaylandZoom(SDL_Window* window, int width)
     return std::clamp((pixelWidth + width - 1) / width, 1, MostZoom);
 }
 
-} // namespace
+void DetachWaylandBuffers(WaylandBuffers* buffers);
 
+// wl_shm buffers of our own for an SDL window on Wayland, null when they
+// cannot be had. SDL keeps the surface's role and its input.
 WaylandBuffers* AttachWaylandBuffers(SDL_Window* window)
 {
     SDL_SysWMinfo info;
@@ -67,10 +72,50 @@ void DetachWaylandBuffers(WaylandBuffers* buffers)
     delete buffers;
 }
 
-bool PresentWayland(WaylandBuffers* buffers, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
-                    int count, bool whole)
+// Memory of our own shown through the buffers of each of the window's SDL
+// windows.
+class SdlWindowBuffers final : public MemoryPresenter {
+public:
+    std::vector<WaylandBuffers*> buffers;
+
+    // Before SDL's windows go.
+    void Release(HostWindow&) override { Free(); }
+    ~SdlWindowBuffers() override { Free(); }
+
+    void Free()
+    {
+        for (WaylandBuffers* attached : buffers)
+            DetachWaylandBuffers(attached);
+        buffers.clear();
+    }
+
+protected:
+    // A surface without its role (a hidden window) must not get a buffer.
+    bool Visible(HostWindow& window, std::size_t index) override
+    {
+        return (SDL_GetWindowFlags(window.outputs[index].sdl) & SDL_WINDOW_SHOWN) != 0;
+    }
+    bool PresentOutput(HostWindow& window, std::size_t index, std::vector<SDL_Rect>& rects, bool whole) override
+    {
+        const Output& output = window.outputs[index];
+        WaylandBuffers* attached = buffers[index];
+        return PresentShm(attached->shm, window.buffer, output.area, rects.data(), static_cast<int>(rects.size()),
+                          whole, WaylandZoom(attached->window, output.area.w), false);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Presenter> MakeShmPresenter(HostWindow& window)
 {
-    return PresentShm(buffers->shm, pixels, area, rects, count, whole, WaylandZoom(buffers->window, area.w), false);
+    auto presenter = std::make_unique<SdlWindowBuffers>();
+    for (const Output& output : window.outputs) {
+        WaylandBuffers* attached = AttachWaylandBuffers(output.sdl);
+        if (!attached)
+            return nullptr;
+        presenter->buffers.push_back(attached);
+    }
+    return presenter;
 }
 
 } // namespace platform::host

@@ -40,6 +40,7 @@ void OnPointerEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl
         Report report;
         report.toplevel = toplevel;
         report.position = shell->pointerAt = PointerAt(toplevel, x, y);
+        report.state = ShellInputState();
         AddReport(report);
     }
 }
@@ -50,11 +51,21 @@ void OnPointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
         Report report;
         report.toplevel = toplevel;
         report.position = shell->pointerAt = PointerAt(toplevel, x, y);
+        report.state = ShellInputState();
         AddReport(report);
     }
 }
 void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state)
 {
+    // The buttons are followed over every surface: one held while the
+    // pointer entered ours still counts.
+    const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (button == BTN_LEFT)
+        shell->buttons.left = down;
+    else if (button == BTN_RIGHT)
+        shell->buttons.right = down;
+    else if (button == BTN_MIDDLE)
+        shell->buttons.middle = down;
     WaylandToplevel* toplevel = shell->pointerOver;
     if (!toplevel)
         return;
@@ -64,8 +75,9 @@ void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, ui
                     : button == BTN_RIGHT  ? PointerButton::Right
                     : button == BTN_MIDDLE ? PointerButton::Middle
                                            : PointerButton::Other;
-    report.down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    report.down = down;
     report.position = shell->pointerAt;
+    report.state = ShellInputState();
     AddReport(report);
 }
 void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value)
@@ -76,6 +88,7 @@ void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value
     report.kind = Report::Kind::WheelTurn;
     report.toplevel = shell->pointerOver;
     report.notches = value < 0 ? 1 : -1; // negative is up, away from the user
+    report.state = ShellInputState();
     AddReport(report);
 }
 // Seat version 5 at most: no frames of axis events beyond these.

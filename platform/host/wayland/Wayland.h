@@ -14,6 +14,7 @@
 
 #include <poll.h>
 
+#include <memory>
 #include <string>
 
 namespace platform::host {
@@ -25,18 +26,12 @@ WaylandAnswer AskWaylandServer(int milliseconds, std::string& why);
 // Keeps libwayland's messages off stderr.
 void QuietWaylandLog();
 
-struct WaylandBuffers;
 struct WaylandToplevel;
 
-// wl_shm buffers of our own for an SDL window on Wayland, null when they
-// cannot be had. SDL keeps the surface's role and its input. PresentWayland
-// shows `rects` (output coordinates) of the output's `area` of `pixels`
-// (XRGB8888), or all of it when `whole`; false when nothing could be shown
-// yet.
-WaylandBuffers* AttachWaylandBuffers(SDL_Window* window);
-void DetachWaylandBuffers(WaylandBuffers* buffers);
-bool PresentWayland(WaylandBuffers* buffers, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
-                    int count, bool whole);
+// Memory of our own shown through wl_shm buffers of our own on the surface
+// of each of the window's SDL windows (SdlBuffers.cpp), null when they cannot
+// be had; SDL keeps the surfaces' roles and their input.
+std::unique_ptr<Presenter> MakeShmPresenter(HostWindow& window);
 
 // A hidden toplevel for the display of bounds `display` (SDL's index
 // `index`), showing the host window's pixels from `origin`; null when the
@@ -61,15 +56,12 @@ int PrepareWaylandWait(pollfd* fds, int room);
 void FinishWaylandWait(const pollfd* fds, int count);
 // Reports their input, focus and close requests to `sink`.
 void PumpWaylandToplevels(EventSink& sink);
-bool WaylandToplevelHoldsFocus();
 
 // A full-screen host window of toplevels of our own covering `rect`, one for
-// each display it covers (FullScreen.cpp); null when they cannot be had.
+// each display it covers, its presenter their wl_shm buffers (FullScreen.cpp);
+// null when they cannot be had. Moved or resized, it gets new toplevels over
+// the displays under its new place.
 HostWindow* CreateOwnToplevels(const char* title, const RECT& rect);
-bool OwnToplevels(const HostWindow* window);
-// The displays under a full-screen window changed: new toplevels over the
-// displays under `rect`'s place and/or size.
-void PlaceOwnToplevels(HostWindow* window, const RECT& rect, bool move, bool resize);
 // New toplevels for a full-screen window of toplevels of our own (or one
 // left without any) over the displays under `rect`, at its size, shown when
 // `shown`; none when they cannot be had.

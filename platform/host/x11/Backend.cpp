@@ -48,7 +48,24 @@ void WindowShown(HostWindow* window, bool show)
         CoverOtherX11Screens(window, show);
 }
 
-void WindowDestroyed(HostWindow* window) { CoverOtherX11Screens(window, false); }
+// A window over the X screen takes the keyboard focus itself: where it was
+// before is kept from before the window is mapped, when SDL may take it
+// already, to be given back when the window hides or goes.
+HostWindow* CreateWindow(const char* title, const RECT& rect, const HostWindowOptions& options)
+{
+    HostWindow* window = CreateSdlHostWindow(title, rect, options);
+    if (window && window->grabbing)
+        RememberX11Focus(window);
+    return window;
+}
+
+void WindowDestroyed(HostWindow* window)
+{
+    if (window->grabbing)
+        ReleaseX11Input(window);
+    ForgetX11Focus(window);
+    CoverOtherX11Screens(window, false);
+}
 
 void Pump(EventSink& sink)
 {
@@ -85,7 +102,7 @@ Backend MakeX11Backend()
     backend.foreignWindows = true;
     backend.started = Started;
     backend.displayName = DisplayName;
-    backend.createWindow = CreateSdlHostWindow;
+    backend.createWindow = CreateWindow;
     backend.grabsFullScreen = GrabsFullScreen;
     backend.titleChanged = SetX11Title;
     backend.windowShown = WindowShown;

@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -93,6 +94,28 @@ void InstallLenientX11Errors()
     XSetIOErrorHandler(LostConnection);
 }
 
+int ScreenNamedBy(const char* display)
+{
+    // [host]:number[.screen]; the screen follows the last colon's dot.
+    const char* colon = display ? std::strrchr(display, ':') : nullptr;
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    if (!dot || dot[1] == '\0')
+        return 0;
+    int screen = 0;
+    for (const char* digit = dot + 1; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9' || screen > (INT_MAX - 9) / 10)
+            return 0;
+        screen = screen * 10 + (*digit - '0');
+    }
+    return screen;
+}
+
+void ChooseX11Screen()
+{
+    if (ScreenNamedBy(std::getenv("DISPLAY")) != 0)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Window)
 {
     if (!X11Running() || !window)
@@ -104,6 +127,17 @@ bool X11WindowOf(const HostWindow* window, Display*& display, ::Window& x11Windo
     display = info.info.x11.display;
     x11Window = info.info.x11.window;
     return true;
+}
+
+bool X11DisplayMissing(std::string& reason)
+{
+    reason.clear();
+    if (!VideoReady() || HostsForeignWindows() || VideoIsHeadless())
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return true;
+    return !X11ServerAnswers(reason);
 }
 
 bool X11ServerAnswers(std::string& reason)

@@ -28,29 +28,58 @@ HostWindow* CoveredWindow(unsigned long xid)
     return nullptr;
 }
 
+// The modifiers and buttons of an event's state, which X gives as they were
+// before the event.
+InputState StateBefore(unsigned int state)
+{
+    InputState input;
+    input.modifiers.shift = (state & ShiftMask) != 0;
+    input.modifiers.control = (state & ControlMask) != 0;
+    input.modifiers.alt = (state & Mod1Mask) != 0;
+    input.modifiers.capsLock = (state & LockMask) != 0;
+    input.left = (state & Button1Mask) != 0;
+    input.middle = (state & Button2Mask) != 0;
+    input.right = (state & Button3Mask) != 0;
+    return input;
+}
+
 void ReportCoverInput(HostWindow* window, XEvent& event, EventSink& sink)
 {
     switch (event.type) {
     case MotionNotify:
         // PointerButton{} is None, which Xlib's headers take for a macro.
-        sink.PointerChanged(window, PointerButton{}, false, POINT{event.xmotion.x, event.xmotion.y});
+        sink.PointerChanged(window, PointerButton{}, false, POINT{event.xmotion.x, event.xmotion.y},
+                            StateBefore(event.xmotion.state));
         break;
     case ButtonPress:
     case ButtonRelease: {
         const unsigned int button = event.xbutton.button;
+        const bool down = event.type == ButtonPress;
         const PointerButton which = button == Button1   ? PointerButton::Left
                                     : button == Button2 ? PointerButton::Middle
                                     : button == Button3 ? PointerButton::Right
                                                         : PointerButton::Other;
-        sink.PointerChanged(window, which, event.type == ButtonPress, POINT{event.xbutton.x, event.xbutton.y});
+        InputState state = StateBefore(event.xbutton.state);
+        if (which == PointerButton::Left)
+            state.left = down;
+        else if (which == PointerButton::Middle)
+            state.middle = down;
+        else if (which == PointerButton::Right)
+            state.right = down;
+        sink.PointerChanged(window, which, down, POINT{event.xbutton.x, event.xbutton.y}, state);
         break;
     }
     case KeyPress:
-    case KeyRelease:
-        sink.KeyChanged(window, KeyEvent{VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)),
-                                         event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0, event.type == KeyPress,
-                                         false, false});
+    case KeyRelease: {
+        KeyEvent key;
+        key.virtualKey = VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0));
+        key.scanCode = event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0;
+        key.down = event.type == KeyPress;
+        key.state = StateBefore(event.xkey.state);
+        key.state.modifiers = ModifiersAfterKey(key.state.modifiers, key.virtualKey, key.down);
+        sink.KeyChanged(window, key);
         break;
+    }
     default:
         break;
     }

@@ -45,17 +45,17 @@ int XftDpi()
 
 namespace {
 
-// The 32-bit items (windows, atoms) of the root window's property `property`
+// The 32-bit items (windows, atoms) of window `window`'s property `property`
 // of type `type`, at most `most` of them; none when it has no such property.
-std::vector<unsigned long> RootItems(Display* display, Atom property, Atom type, long most)
+std::vector<unsigned long> WindowItems(Display* display, ::Window window, Atom property, Atom type, long most)
 {
     std::vector<unsigned long> items;
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, most, False, type, &actual, &format,
-                           &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, most, False, type, &actual, &format, &count, &remaining,
+                           &data) == Success &&
         data) {
         // Xlib hands 32-bit items over as longs.
         if (format == 32) {
@@ -76,8 +76,16 @@ bool WindowManagerRunning()
         const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
         if (check == None)
             return true;
-        const std::vector<unsigned long> window = RootItems(display, check, XA_WINDOW, 1);
-        running = window.size() == 1 && window[0] != 0;
+        const std::vector<unsigned long> window = WindowItems(display, DefaultRootWindow(display), check, XA_WINDOW, 1);
+        if (window.size() != 1 || window[0] == 0)
+            return true;
+        // A window manager that ended without a chance to clean up (killed)
+        // leaves the root's property naming a window that is gone, or, once
+        // the id is used again, one that is not its check window: only a
+        // window that names itself counts.
+        const std::vector<unsigned long> itself =
+            WindowItems(display, static_cast<::Window>(window[0]), check, XA_WINDOW, 1);
+        running = itself.size() == 1 && itself[0] == window[0];
         return true;
     });
     return running;
@@ -93,7 +101,8 @@ bool EwmhFullScreenOffered()
         const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
         if (supported == None || fullScreen == None)
             return true;
-        const std::vector<unsigned long> atoms = RootItems(display, supported, XA_ATOM, 4096);
+        const std::vector<unsigned long> atoms =
+            WindowItems(display, DefaultRootWindow(display), supported, XA_ATOM, 4096);
         offered = std::find(atoms.begin(), atoms.end(), fullScreen) != atoms.end();
         return true;
     });

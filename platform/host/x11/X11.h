@@ -28,8 +28,22 @@ void InstallLenientX11Errors();
 // "x11 not available".
 bool X11ServerAnswers(std::string& reason);
 
-// Whether a window manager runs on the X11 display (one that announces
-// itself through _NET_SUPPORTING_WM_CHECK).
+// Called before SDL's video starts, with InstallLenientX11Errors: where
+// DISPLAY names another screen than the first (:0.1), SDL is told to make its
+// windows there. SDL lists the RandR outputs of every screen, the first
+// screen's first, and puts a window on the first output that holds its
+// position; screens overlap in coordinates, so every window would go to the
+// first screen. Without RandR it knows the default screen only.
+void ChooseX11Screen();
+
+// The screen a display name names ("host:0.1" is 1); 0 without one, and for a
+// screen part that is not a number.
+int ScreenNamedBy(const char* display);
+
+// Whether a window manager runs on the X11 display: one that announces
+// itself through _NET_SUPPORTING_WM_CHECK on the root, naming a window whose
+// own _NET_SUPPORTING_WM_CHECK names itself (a window manager killed leaves
+// the root's property behind).
 bool WindowManagerRunning();
 
 // Whether the window manager offers EWMH full screen (_NET_WM_STATE_FULLSCREEN
@@ -57,7 +71,10 @@ void CoverOtherX11Screens(HostWindow* window, bool show);
 void SetX11Title(HostWindow* window, const char* title);
 
 // Focus and keyboard and pointer grabs for an override-redirect window, and
-// their end.
+// their end, which gives the focus back to where RememberX11Focus found it
+// (once). ForgetX11Focus drops what was kept for a window.
+void RememberX11Focus(const HostWindow* window);
+void ForgetX11Focus(const HostWindow* window);
 void TakeX11Input(HostWindow* window);
 void ReleaseX11Input(HostWindow* window);
 

@@ -9,6 +9,7 @@
 #include "DialogTemplate.h"
 
 #include "platform/host/Host.h"
+#include "platform/kernel/IntegerName.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/WindowInternal.h"
 #include "platform/user/WindowRecord.h"
@@ -235,7 +236,7 @@ bool HandleDialogKey(HWND dialog, MSG& message)
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
             return true;
         case VK_TAB: {
-            const bool backward = host::KeyboardModifiers().shift;
+            const bool backward = ReportedInput().modifiers.shift;
             if (HWND next = NextTabStop(dialog, focusInDialog ? focus : nullptr, backward))
                 SetFocus(next);
             return true;
@@ -509,7 +510,7 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND pa
 {
     // The layer is UTF-8 throughout and takes the template's texts as Unicode
     // either way, so the wide call is the narrow one with the name converted.
-    if (IS_INTRESOURCE(templateName))
+    if (platform::IsIntegerName(templateName))
         return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(templateName), parent, dialogProc, initParam);
     std::size_t length = 0;
     while (templateName[length])

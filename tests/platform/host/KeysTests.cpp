@@ -69,4 +69,47 @@ TEST(KeyTableSdlTest, AKeycodeOfNoKeyHasNoCode)
     EXPECT_EQ(VirtualKeyOfSdl(SDLK_AUDIOPLAY), NoVirtualKey);
 }
 
+// X11 and xkbcommon give a key's event the modifiers before it: the key's own
+// counts once it went down or up.
+struct ModifierCase {
+    const char* name;
+    platform::host::Modifiers before;
+    UINT virtualKey;
+    bool down;
+    platform::host::Modifiers after;
+};
+
+class ModifiersAfterKeyTest : public testing::TestWithParam<ModifierCase> { };
+
+TEST_P(ModifiersAfterKeyTest, CountTheKeyItself)
+{
+    const ModifierCase& c = GetParam();
+    const platform::host::Modifiers after = platform::host::ModifiersAfterKey(c.before, c.virtualKey, c.down);
+    EXPECT_EQ(after.shift, c.after.shift);
+    EXPECT_EQ(after.control, c.after.control);
+    EXPECT_EQ(after.alt, c.after.alt);
+    EXPECT_EQ(after.capsLock, c.after.capsLock);
+}
+
+// Shift, Control, Alt, Caps Lock.
+constexpr platform::host::Modifiers None{false, false, false, false};
+constexpr platform::host::Modifiers Shift{true, false, false, false};
+constexpr platform::host::Modifiers Control{false, true, false, false};
+constexpr platform::host::Modifiers Alt{false, false, true, false};
+constexpr platform::host::Modifiers Caps{false, false, false, true};
+constexpr platform::host::Modifiers ShiftAlt{true, false, true, false};
+
+INSTANTIATE_TEST_SUITE_P(Modifiers, ModifiersAfterKeyTest,
+                         testing::Values(ModifierCase{"ShiftDown", None, VK_SHIFT, true, Shift},
+                                         ModifierCase{"ShiftUp", Shift, VK_SHIFT, false, None},
+                                         ModifierCase{"ControlDown", None, VK_CONTROL, true, Control},
+                                         ModifierCase{"AltDownWithShift", Shift, VK_MENU, true, ShiftAlt},
+                                         ModifierCase{"AltUp", ShiftAlt, VK_MENU, false, Shift},
+                                         ModifierCase{"CapsLockOn", None, VK_CAPITAL, true, Caps},
+                                         ModifierCase{"CapsLockOff", Caps, VK_CAPITAL, true, None},
+                                         ModifierCase{"CapsLockUpKeepsIt", Caps, VK_CAPITAL, false, Caps},
+                                         ModifierCase{"ALetterChangesNothing", Alt, 'A', true, Alt},
+                                         ModifierCase{"AKeyWithoutCode", Shift, NoVirtualKey, false, Shift}),
+                         [](const testing::TestParamInfo<ModifierCase>& info) { return std::string(info.param.name); });
+
 } // namespace

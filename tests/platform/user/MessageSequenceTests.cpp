@@ -9,6 +9,7 @@
 #include "support/MessageSequence.h"
 
 #ifndef _WIN32
+#include "platform/host/Host.h"
 #include "platform/user/WindowInternal.h"
 #endif
 
@@ -94,12 +95,25 @@ void ActiveWithChildren(Scene& scene)
     SetFocus(scene["a"]);
 }
 
+#ifndef _WIN32
+// The host reporting that it gave the keyboard focus to the window (its one
+// part) or took it away, as the host's events do.
+void ReportHostFocus(HWND window, bool gained)
+{
+    platform::host::HostWindow* host = platform::HostWindowOf(window);
+    if (gained)
+        platform::HostEventSink().FocusGained(host, 0);
+    else
+        platform::HostEventSink().FocusLost(host, 0);
+}
+#endif
+
 // The window system focusing a window on its own, as SDL 2.32 does when it
 // shows one; Windows sends nothing of the kind, so there only the queue settles.
 void HostFocuses(Scene& scene, const char* name)
 {
 #ifndef _WIN32
-    platform::SendHostFocus(scene[name], true);
+    ReportHostFocus(scene[name], true);
 #else
     (void)scene;
     (void)name;
@@ -394,9 +408,9 @@ TEST(MessageSequenceHostTest, FocusLeavesForAnotherProgramAndComesBack)
     ActiveWithChildren(scene);
     Scene::Settle();
     sequence.Clear();
-    platform::SendHostFocus(scene["top"], false);
+    ReportHostFocus(scene["top"], false);
     Scene::Settle();
-    platform::SendHostFocus(scene["top"], true);
+    ReportHostFocus(scene["top"], true);
     Scene::Settle();
     const std::string diff = sequence.Compare({
         Message("top", WM_NCACTIVATE).WParam(FALSE),

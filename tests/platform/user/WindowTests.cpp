@@ -131,6 +131,27 @@ TEST_F(WindowTest, ClassNamesAreCaseInsensitive)
     EXPECT_EQ(Make(WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr, "NoSuchClassAnywhere"), nullptr);
 }
 
+// A class goes with UnregisterClassA once no window of it is left, and may
+// then be registered again; one with a window, or one never registered, stays
+// as it is.
+TEST_F(WindowTest, UnregisterClassOnceItsWindowsAreGone)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = LoggingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "WindowTestPassing";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = Make(WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr, "WindowTestPassing");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(UnregisterClassA("WindowTestPassing", GetModuleHandleA(nullptr)));
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("windowtestPASSING", GetModuleHandleA(nullptr)));
+    EXPECT_EQ(Make(WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr, "WindowTestPassing"), nullptr);
+    EXPECT_FALSE(UnregisterClassA("WindowTestPassing", GetModuleHandleA(nullptr)));
+    EXPECT_NE(RegisterClassA(&windowClass), 0);
+    EXPECT_NE(Make(WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr, "WindowTestPassing"), nullptr);
+}
+
 TEST_F(WindowTest, CreateReturningMinusOneFails)
 {
     createResult = -1;
