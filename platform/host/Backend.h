@@ -5,9 +5,8 @@
 // Wayland (wayland/Backend.cpp), the background of a lock screen on the one
 // Wayland connection WAYLAND_SOCKET hands over (wayland/Background.cpp), or
 // another of SDL's drivers, the headless ones of the tests and the recorder
-// among them (sdl/Backend.cpp). The rest
-// of host/ asks the table rather than which display it runs on; an entry left
-// null does nothing.
+// among them (sdl/Backend.cpp). The rest of host/ asks the table rather than
+// which display it runs on; an entry left null does nothing.
 #pragma once
 
 #include "platform/host/HostWindow.h"

@@ -31,8 +31,8 @@ namespace platform::host {
 // display servers that DISPLAY and WAYLAND_DISPLAY name, or the one that
 // SDL_VIDEODRIVER names. Where none of them is set but WAYLAND_SOCKET is (a
 // lock screen's plugin host), SDL runs on its dummy driver and full-screen
-// windows are the background on that one connection. False when none starts: window creation then fails,
-// metrics fall back to 1024 x 768.
+// windows are the background on that one connection. False when none starts:
+// window creation then fails, metrics fall back to 1024 x 768.
 bool EnsureVideo();
 bool VideoReady();
 // What the run needs of the display, told before video starts: windows of

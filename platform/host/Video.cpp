@@ -31,9 +31,6 @@ bool needsX11Windows = false;
 void (*stallHandler)(const char* reason) = nullptr;
 std::string stalledServer;
 
-// Wayland first where it is named, for windows of our own: beside it DISPLAY
-// names Xwayland, where a full-screen window is no more than another
-// compositor's client window. Windows named by id are X11's alone.
 const char* Named(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -47,6 +44,9 @@ bool OnlyWaylandSocket()
     return !needsX11Windows && Named("WAYLAND_SOCKET") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY");
 }
 
+// Wayland first where it is named, for windows of our own: beside it DISPLAY
+// names Xwayland, where a full-screen window is no more than another
+// compositor's client window. Windows named by id are X11's alone.
 std::vector<const char*> DriversNamedByEnvironment()
 {
     std::vector<const char*> drivers;
