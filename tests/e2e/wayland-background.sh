@@ -12,7 +12,8 @@
 #     over;
 #   - an output added while it runs gets a surface, and stars, too; one
 #     removed (sway 1.8 and later) loses its surface;
-#   - SIGTERM ends it with 0 within a second; so does sway going away.
+#   - SIGTERM ends it with 0 within a second; so does sway going away;
+#   - a saver running in the session (on sway) does not end it.
 # Also what a WAYLAND_SOCKET that is no connection to a compositor, or one to
 # a peer that never answers, gets: one line and exit code 255.
 #
@@ -169,13 +170,24 @@ else
   fail "SIGTERM ends it with 0 within a second" "status $status after $waited_ms ms"
 fi
 
+# A saver already running in the session (found through its socket in the
+# runtime folder) is no window of the plugin host's server: the background
+# runs beside it rather than ending at once.
+user_log=$work/session.log start_as_user "$user_work/ruvelin /S" env WAYLAND_DISPLAY="$socket" "$user_work/ruvelin" /S
+session_runner=$runner
+for _ in $(seq 100); do
+  compgen -G "$runtime/ruvelin-window-*" >/dev/null && break
+  sleep 0.1
+done
 # The plugin host going away closes the connection: the run is over.
 start_background closed
 if wait_for_surfaces closed "$surfaces_now" 15; then
+  pass "a saver running in the session: the background runs beside it"
   pkill -TERM -P "$sway_pid" 2>/dev/null
   wait_exit "$runner" 10
   check "sway going away ends it with 0" "$status" 0
 else
-  fail "sway going away ends it with 0" "surfaces: '$seen'"
+  fail "a saver running in the session: the background runs beside it" "surfaces: '$seen'"
 fi
+wait_exit "$session_runner" 10
 e2e_summary
