@@ -65,6 +65,8 @@ std::string DisplayNames(bool x11Only)
         if (const char* value = Environment(name))
             names += (names.empty() ? "" : " or ") + std::string(name) + "=" + Printable(value);
     }
+    if (names.empty() && Environment("WAYLAND_SOCKET"))
+        names = std::string("WAYLAND_SOCKET=") + Printable(Environment("WAYLAND_SOCKET"));
     return names;
 }
 
@@ -98,8 +100,11 @@ int ProgramMain(int argc, char** argv)
         return RunWhenIdle(*arguments.idleMs, saverArguments);
     }
     // Without a display server SDL would fall back to drawing off screen, and
-    // the saver would run unseen for ever.
-    if (ModeNeedsDisplay(arguments.launch, arguments.mode) &&
+    // the saver would run unseen for ever. A run full screen given only
+    // WAYLAND_SOCKET (a lock screen's plugin host) draws the background there.
+    const bool onWaylandSocket =
+        arguments.launch == Launch::WindowsLine && arguments.mode == SaverMode::Run && Environment("WAYLAND_SOCKET");
+    if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !onWaylandSocket &&
         !DisplayAvailable(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("SDL_VIDEODRIVER"))) {
         Say("no display: set DISPLAY or WAYLAND_DISPLAY");
         return BadCommandLine;
@@ -114,8 +119,11 @@ int ProgramMain(int argc, char** argv)
     }
     // Started here, before any window is looked for, so that a display that
     // cannot be opened is said the same way in every mode.
+    // Named before the display opens, which takes WAYLAND_SOCKET out of the
+    // environment.
+    const std::string displayNames = DisplayNames(x11Only);
     if (ModeNeedsDisplay(arguments.launch, arguments.mode) && !platform::OpenDisplay()) {
-        Say("no display: cannot open " + DisplayNames(x11Only) + ": " + platform::DisplayError());
+        Say("no display: cannot open " + displayNames + ": " + platform::DisplayError());
         return BadCommandLine;
     }
 

@@ -2,10 +2,11 @@
 
 // What differs between the display systems host/ runs on, as one table of
 // entries chosen once when video starts (Video.cpp): X11 (x11/Backend.cpp),
-// Wayland (wayland/Backend.cpp), or another of SDL's drivers, the headless
-// ones of the tests and the recorder among them (sdl/Backend.cpp). The rest
-// of host/ asks the table rather than which display it runs on; an entry left
-// null does nothing.
+// Wayland (wayland/Backend.cpp), the background of a lock screen on the one
+// Wayland connection WAYLAND_SOCKET hands over (wayland/Background.cpp), or
+// another of SDL's drivers, the headless ones of the tests and the recorder
+// among them (sdl/Backend.cpp). The rest of host/ asks the table rather than
+// which display it runs on; an entry left null does nothing.
 #pragma once
 
 #include "platform/host/HostWindow.h"
@@ -72,6 +73,7 @@ struct Backend {
 
 extern const Backend X11Backend;
 extern const Backend WaylandBackend;
+extern const Backend WaylandBackgroundBackend;
 extern const Backend SdlBackend;
 extern const Backend HeadlessBackend;
 

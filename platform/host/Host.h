@@ -29,8 +29,10 @@ namespace platform::host {
 
 // Initializes SDL's video (once; later calls do nothing) with the drivers of the
 // display servers that DISPLAY and WAYLAND_DISPLAY name, or the one that
-// SDL_VIDEODRIVER names. False when none starts: window creation then fails,
-// metrics fall back to 1024 x 768.
+// SDL_VIDEODRIVER names. Where none of them is set but WAYLAND_SOCKET is (a
+// lock screen's plugin host), SDL runs on its dummy driver and full-screen
+// windows are the background on that one connection. False when none starts:
+// window creation then fails, metrics fall back to 1024 x 768.
 bool EnsureVideo();
 bool VideoReady();
 // What the run needs of the display, told before video starts: windows of

@@ -31,6 +31,19 @@ bool needsX11Windows = false;
 void (*stallHandler)(const char* reason) = nullptr;
 std::string stalledServer;
 
+const char* Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
+// A lock screen's plugin host hands over one connected socket and names no
+// display server: its background is drawn on that one connection.
+bool OnlyWaylandSocket()
+{
+    return !needsX11Windows && Named("WAYLAND_SOCKET") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY");
+}
+
 // Wayland first where it is named, for windows of our own: beside it DISPLAY
 // names Xwayland, where a full-screen window is no more than another
 // compositor's client window. Windows named by id are X11's alone.
@@ -47,12 +60,10 @@ std::vector<const char*> DriversNamedByEnvironment()
     return drivers;
 }
 
-// The variable that names a driver's server, with its value kept to one
-// short line.
-std::string ServerName(const char* driver)
+// A variable that names a server, with its value kept to one short line.
+std::string VariableText(const char* variable)
 {
-    const bool wayland = std::strcmp(driver, "wayland") == 0;
-    const char* value = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+    const char* value = std::getenv(variable);
     std::string name = value ? value : "";
     if (name.size() > 200)
         name = name.substr(0, 200) + "...";
@@ -60,7 +71,13 @@ std::string ServerName(const char* driver)
         if (static_cast<unsigned char>(c) < 0x20)
             c = '?';
     }
-    return (wayland ? "WAYLAND_DISPLAY=" : "DISPLAY=") + name;
+    return std::string(variable) + "=" + name;
+}
+
+// The variable that names a driver's server.
+std::string ServerName(const char* driver)
+{
+    return VariableText(std::strcmp(driver, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY");
 }
 
 // The process's stderr while SDL starts, whose libraries print lines of their
@@ -165,7 +182,26 @@ bool EnsureVideo()
     QuietWaylandLog();
     videoError.clear();
     bool started = false;
-    if (std::getenv("SDL_VIDEODRIVER")) {
+    bool onSocket = false;
+    if (!std::getenv("SDL_VIDEODRIVER") && OnlyWaylandSocket()) {
+        // Our own connection on the socket, with the first questions to its
+        // server on a deadline; then SDL on its dummy driver, which connects
+        // to nothing.
+        stalledServer = VariableText("WAYLAND_SOCKET");
+        std::string why;
+        startupBound = StartupTimeout;
+        ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+        const bool connected = ConnectWaylandBackground(why);
+        DisarmStartupDeadline();
+        if (connected) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            started = StartSdlVideo();
+            why = SDL_GetError();
+        }
+        if (!started)
+            videoError = why;
+        onSocket = true;
+    } else if (std::getenv("SDL_VIDEODRIVER")) {
         // The user's choice of driver, the dummy one included, is SDL's to read.
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         stalledServer = std::strcmp(chosen, "wayland") == 0 || std::strcmp(chosen, "x11") == 0
@@ -225,7 +261,9 @@ bool EnsureVideo()
     const char* driver = SDL_GetCurrentVideoDriver();
     driverName = driver ? driver : "";
     videoState = 1;
-    if (driverName == "x11")
+    if (onSocket)
+        backend = &WaylandBackgroundBackend;
+    else if (driverName == "x11")
         backend = &X11Backend;
     else if (driverName == "wayland")
         backend = &WaylandBackend;

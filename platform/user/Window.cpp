@@ -422,6 +422,10 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
     if (className && !platform::IsIntegerName(className) && !windowName) {
         if (unsigned long xid = platform::host::FindForeignWindowByClass(className))
             return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(xid));
+        // A display of the process's own (a lock screen's background, SDL's
+        // headless drivers) shows no window of another process.
+        if (platform::host::VideoIsHeadless())
+            return nullptr;
         if (HWND peer = platform::FindPeerWindow(className))
             return peer;
     }

@@ -9,14 +9,18 @@
 # Sets $user_work (a folder of the user's: runtime/, home/, and ruvelin, a link
 # to the program), $socket (the Wayland socket's name) and $ipc, and defines
 #   as <command...>            the command as the user, in sway's session
+#   start_as_user <start> <command...>
+#                              the command as the user, in the background,
+#                              its output added to $user_log (default
+#                              $work/program.log); sets $runner (the process
+#                              that started it) and $user_pid (the command's
+#                              own, whose command line starts with <start>;
+#                              empty when none came within 10 s)
 #   sway_ipc <swaymsg args>    swaymsg to this sway
 #   grim_shot <file>           a screenshot of output $grim_output
 #   wait_for_stars_on <output> <file> <seconds>
 #   layer_surfaces <log>       the layer surfaces a WAYLAND_DEBUG=client log
 #                              leaves in place, "namespace:WxH" each, sorted
-#   start_as_user <start> <command...>
-#                              the command as the user, in the background;
-#                              sets $runner and $user_pid
 
 use_ordinary_user
 own_x_displays
@@ -62,6 +66,20 @@ start_sway() {
 }
 sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
 
+start_as_user() {
+  local start=$1
+  shift
+  as "$@" >>"${user_log:-$work/program.log}" 2>&1 &
+  runner=$!
+  started+=("$runner")
+  user_pid=
+  for _ in $(seq 100); do
+    user_pid=$(pgrep -u "$user" -f "^$start" | head -n 1)
+    [ -n "$user_pid" ] && break
+    sleep 0.1
+  done
+}
+
 grim_shot() { as env WAYLAND_DISPLAY="$socket" grim -o "$grim_output" - >"$1" 2>/dev/null; }
 wait_for_stars_on() { pid= grim_output=$1 pixels_screenshot=grim_shot wait_for_pixels "$2" 200 "$3" 2>/dev/null; }
 
@@ -85,20 +103,3 @@ print(" ".join(sorted("%s:%s" % tuple(v) for v in live.values())))
 PY
 }
 
-# Runs the command $2... as the user, in the background, its output added to
-# $work/program.log; sets $runner (the process that started it) and
-# $user_pid (the command's own, whose command line starts with $1; empty when
-# none came within 10 s).
-start_as_user() {
-  local start=$1
-  shift
-  as "$@" >>"$work/program.log" 2>&1 &
-  runner=$!
-  started+=("$runner")
-  user_pid=
-  for _ in $(seq 100); do
-    user_pid=$(pgrep -u "$user" -f "^$start" | head -n 1)
-    [ -n "$user_pid" ] && break
-    sleep 0.1
-  done
-}

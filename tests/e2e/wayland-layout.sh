@@ -46,7 +46,8 @@ still_runs() {
   if kill -0 "$runner" 2>/dev/null; then pass "$1"; else fail "$1" "it ended: $(tail -n 2 "$work/program.log")"; fi
 }
 
-start_as_user "$user_work/ruvelin /s" env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$user_work/ruvelin" /s
+start_as_user "$user_work/ruvelin /s" env WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+  "$user_work/ruvelin" /s
 saver=$user_pid
 
 if wait_for_windows "800x600" 15; then

@@ -37,14 +37,19 @@ struct WaylandToplevel {
 
 struct ShellOutput {
     wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr; // where the compositor offers xdg-output
     uint32_t name = 0;
     // Its place in the compositor's space: xdg-output's logical position where
     // the compositor offers it (wlroots gives 0,0 for every output in
     // wl_output's geometry), else wl_output's.
     int x = 0, y = 0;
     int scale = 1;
-    zxdg_output_v1* xdgOutput = nullptr;
-    bool placedByXdgOutput = false;
+    // Its size in surface units: xdg-output's logical size where known, else
+    // the current mode's size over the scale.
+    int width = 0, height = 0;
+    int modeWidth = 0, modeHeight = 0;
+    bool logical = false;   // place and size from xdg-output
+    bool described = false; // its first description is complete
 };
 
 // A report for the event sink, kept until the events are next pumped.
@@ -67,12 +72,17 @@ struct Report {
 };
 
 struct Shell {
+    // The background of a lock screen (Background.cpp): layer surfaces on
+    // the background layer, no seat and no xdg-shell.
+    bool background = false;
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     xdg_wm_base* wmBase = nullptr;
-    zwlr_layer_shell_v1* layerShell = nullptr;    // null where the compositor has none
-    zxdg_output_manager_v1* xdgOutputs = nullptr; // null where the compositor has none
+    zwlr_layer_shell_v1* layerShell = nullptr; // null where the compositor has none
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
+    // An output came, went or changed since the background last followed them.
+    bool outputsChanged = false;
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
@@ -94,8 +104,11 @@ struct Shell {
 extern Shell* shell;
 
 // The connection, made once; null when the compositor lacks what a toplevel
-// needs (Connection.cpp).
+// needs (Connection.cpp); ConnectWaylandBackground (Wayland.h) makes it
+// instead for the background of a lock screen.
 Shell* TheShell();
+// The outputs whose place and size are known, in the order announced.
+std::vector<const ShellOutput*> DescribedOutputs();
 // Reads what the compositor sent, waiting up to `milliseconds` for it, and
 // dispatches it; the display is lost when the connection broke.
 void ReadShell(int milliseconds);

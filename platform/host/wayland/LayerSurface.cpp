@@ -5,7 +5,9 @@
 // four edges, over every panel and every window (a full-screen one stays as
 // it is), taking the keyboard while it shows. Unlike a full-screen toplevel
 // it is no window, so the compositor's window rules (an idle inhibitor for
-// full-screen windows among them) do not apply to it.
+// full-screen windows among them) do not apply to it. The background of a
+// lock screen (Background.cpp) is the same surface on the background layer,
+// under the lock screen's own, taking no input.
 
 #include "platform/Program.h"
 #include "platform/host/wayland/Connection.h"
@@ -39,16 +41,18 @@ constexpr uint32_t AllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURF
 
 void GiveLayerRole(WaylandToplevel* toplevel)
 {
+    const uint32_t layer = shell->background ? ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
     toplevel->layer = zwlr_layer_shell_v1_get_layer_surface(shell->layerShell, toplevel->shm.surface, toplevel->target,
-                                                            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName);
+                                                            layer, ProgramName);
     zwlr_layer_surface_v1_add_listener(toplevel->layer, &layerListener, toplevel);
     // Size 0 and all four edges: the output's size, from the configure.
     zwlr_layer_surface_v1_set_size(toplevel->layer, 0, 0);
     zwlr_layer_surface_v1_set_anchor(toplevel->layer, AllEdges);
     // Over the room that panels keep for themselves, not beside it.
     zwlr_layer_surface_v1_set_exclusive_zone(toplevel->layer, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(toplevel->layer,
-                                                     ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        toplevel->layer, shell->background ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
+                                           : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
 }
 
 void TakeLayerRole(WaylandToplevel* toplevel)

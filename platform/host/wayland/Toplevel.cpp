@@ -81,21 +81,22 @@ WaylandToplevel* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display
     toplevel->shm.display = connection->display;
     toplevel->shm.surface = wl_compositor_create_surface(connection->compositor);
     // The output at the display's place; where none reports one, the
-    // display's own in the order both were announced. An output that shows
-    // another part of the same window already is not taken twice.
+    // display's own in the order both were announced; the background's
+    // displays are the outputs themselves, in that order. An output that
+    // shows another part of the same window already is not taken twice.
     const auto taken = [&](wl_output* output) {
         return std::any_of(
             connection->toplevels.begin(), connection->toplevels.end(),
             [&](const WaylandToplevel* other) { return other->host == host && other->target == output; });
     };
     for (const ShellOutput& known : connection->outputs) {
-        if (known.x == display.x && known.y == display.y && !taken(known.output)) {
+        if (!connection->background && known.x == display.x && known.y == display.y && !taken(known.output)) {
             toplevel->target = known.output;
             break;
         }
     }
     if (!toplevel->target && index >= 0 && static_cast<std::size_t>(index) < connection->outputs.size() &&
-        !taken(connection->outputs[static_cast<std::size_t>(index)].output))
+        (connection->background || !taken(connection->outputs[static_cast<std::size_t>(index)].output)))
         toplevel->target = connection->outputs[static_cast<std::size_t>(index)].output;
     if (!toplevel->shm.surface || !BindShm(toplevel->shm)) {
         ReleaseShm(toplevel->shm, true);
@@ -149,6 +150,11 @@ void MapWaylandToplevel(WaylandToplevel* toplevel, bool show)
 }
 
 bool WaylandToplevelMapped(const WaylandToplevel* toplevel) { return toplevel && toplevel->configured; }
+
+bool WaylandToplevelShown(const WaylandToplevel* toplevel)
+{
+    return toplevel && (toplevel->toplevel || toplevel->layer);
+}
 
 bool PresentWaylandToplevel(WaylandToplevel* toplevel, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
                             int count, bool whole)

@@ -41,6 +41,9 @@ WaylandToplevel* CreateWaylandToplevel(HostWindow* host, const SDL_Rect& display
 void DestroyWaylandToplevel(WaylandToplevel* toplevel);
 void MapWaylandToplevel(WaylandToplevel* toplevel, bool show);
 bool WaylandToplevelMapped(const WaylandToplevel* toplevel);
+// Whether it was given its role by MapWaylandToplevel (and not hidden since),
+// even when the compositor has closed it since.
+bool WaylandToplevelShown(const WaylandToplevel* toplevel);
 bool PresentWaylandToplevel(WaylandToplevel* toplevel, SDL_Surface* pixels, const SDL_Rect& area, const SDL_Rect* rects,
                             int count, bool whole);
 // Takes in what the compositor has announced, new outputs included.
@@ -59,5 +62,18 @@ void PumpWaylandToplevels(EventSink& sink);
 // null when they cannot be had. Moved or resized, it gets new toplevels over
 // the displays under its new place.
 HostWindow* CreateOwnToplevels(const char* title, const RECT& rect);
+// New toplevels for a full-screen window of toplevels of our own (or one
+// left without any) over the displays under `rect`, at its size, shown when
+// `shown`; none when they cannot be had.
+void RemakeOwnToplevels(HostWindow* window, const RECT& rect, bool shown);
+// Whether those of the background of a lock screen are one on each output
+// under `rect`, at its place and size, and on no other.
+bool OwnToplevelsFollowOutputs(const HostWindow* window, const RECT& rect);
+
+// The background of a lock screen, given only the socket of WAYLAND_SOCKET:
+// the connection of our own, made on it before video starts (false, with
+// the reason in `why`, when it cannot be), and the backend of that run
+// (Background.cpp).
+bool ConnectWaylandBackground(std::string& why);
 
 } // namespace platform::host
