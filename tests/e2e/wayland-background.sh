@@ -137,9 +137,10 @@ if wait_for_surfaces run "$surfaces_now" 15; then
     fail "the scale-2 output's buffer at scale 2" "no set_buffer_scale(2) in the log"
   fi
   check "no seat and no xdg-shell bound" "$(grep -cE -- '-> wl_registry[@#][0-9]+\.bind\([0-9]+, "(wl_seat|xdg_wm_base)"' "$log")" 0
-  # Its Unix sockets (SDL keeps a netlink one for device events too).
+  # Its Unix sockets, as its own network namespace lists them (SDL keeps a
+  # netlink one for device events too).
   sockets=$(for fd in /proc/"$saver"/fd/*; do readlink "$fd"; done | sed -n 's/^socket:\[\([0-9]*\)\]$/\1/p' | sort -u |
-    while read -r inode; do awk -v inode="$inode" '$7 == inode { print inode }' /proc/net/unix; done | tr '\n' ' ')
+    while read -r inode; do awk -v inode="$inode" '$7 == inode { print inode }' "/proc/$saver/net/unix"; done | tr '\n' ' ')
   check "one connection: the socket handed over, no other" "$sockets" "$(cat "$user_work/run.inode") "
   # A third output below the first.
   sway_ipc create_output >/dev/null
