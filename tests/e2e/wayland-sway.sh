@@ -103,6 +103,12 @@ if wait_for_process "^$user_work/ruvelin /s" 20; then
 else
   fail "swayidle starts /s" "no saver after 20 s: $(tail -n 3 "$user_work/idle-saver.log" 2>/dev/null | cut -c1-200)"
 fi
+# swayidle goes now: the session stays idle (there is no input), and its
+# timeout would start /s again a second after the full-screen window below
+# stops inhibiting idle, over the dialog that comes next.
+pkill -u "$user" -x swayidle
+for _ in $(seq 100); do pgrep -u "$user" -x swayidle >/dev/null || break; sleep 0.1; done
+for p in $(pgrep -u "$user" -f "^$user_work/ruvelin /s"); do kill -TERM "$p"; done
 
 # ---- a full-screen window under it ---------------------------------------------
 

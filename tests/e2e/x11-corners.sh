@@ -160,11 +160,12 @@ fi
 # the X11 display is missing, naming it.
 if ! command -v weston >/dev/null; then
   skip "no X11 beside Wayland" "no weston"
-elif start_server Xvfb -screen 0 640x480x24 -nolisten tcp && weston_display=$server &&
-  start_server Xvfb -screen 0 320x240x24 -nolisten tcp; then
-  gone=$server
-  kill "$server_pid"
-  wait "$server_pid" 2>/dev/null
+elif start_server Xvfb -screen 0 640x480x24 -nolisten tcp && weston_display=$server; then
+  # A display nobody serves: far above the numbers the X servers of the
+  # scripts beside this one take (-displayfd counts up from 0), which a
+  # display just ended here would soon be again.
+  for n in $(seq 399 -1 330); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+  gone=:$n
   runtime=$work/runtime
   mkdir -m 700 -p "$runtime"
   socket=ruvelin-corners-$$
