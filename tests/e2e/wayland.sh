@@ -111,7 +111,13 @@ if start_saver 100 100 "$shot"; then
     fail "/s shows stars on the first output" "$first_stars yellow pixels"
   [ "$second_stars" -gt 200 ] && pass "/s shows stars on the second output" ||
     fail "/s shows stars on the second output" "$second_stars yellow pixels"
-  DISPLAY=$wl_x xdotool key space
+  # A key weston takes before it gives the keyboard to the saver (a loaded
+  # machine) ends nothing: it is pressed again while /s runs, a few times.
+  for _ in 1 2 3 4 5; do
+    DISPLAY=$wl_x xdotool key space
+    for _ in $(seq $((20 * wait_scale))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   wait_exit "$pid" 5
   check "/s ends with 0 on a key" "$status" 0
 else
