@@ -46,10 +46,15 @@ end_wineserver() {
   wineserver -w
 }
 
+# Whether process $1 is a child of this script's: a process it started that
+# ended long ago has left its number to be given to any other program, a
+# busy machine's test beside this one among them.
+our_child() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+
 e2e_cleanup() {
   local hook pid
   for hook in "${cleanup_hooks[@]}"; do "$hook"; done
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do our_child "$pid" && kill -9 "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }

@@ -50,6 +50,7 @@ roots=() # what this file started as the user: the bus, the compositor
 compositor_cleanup() {
   local r p
   for r in "${roots[@]}"; do
+    our_child "$r" || continue
     for p in $(process_tree "$r"); do kill -TERM "$p" 2>/dev/null; done
   done
   for r in "${roots[@]}"; do wait "$r" 2>/dev/null; done

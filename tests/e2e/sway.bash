@@ -39,7 +39,7 @@ as() {
 sway_pid=
 # sway runs below runuser, which does not pass a SIGTERM on: the whole tree gets it.
 sway_cleanup() {
-  if [ -n "$sway_pid" ]; then
+  if [ -n "$sway_pid" ] && our_child "$sway_pid"; then
     for p in $(process_tree "$sway_pid"); do kill -TERM "$p" 2>/dev/null; done
     wait "$sway_pid" 2>/dev/null
   fi
