@@ -3,8 +3,6 @@
 
 #include "settings/JapaneseFace.h"
 
-#ifdef _WIN32
-
 #include <cwchar>
 #include <string>
 
@@ -160,12 +158,3 @@ void ReleaseJapaneseFace()
         DeleteObject(madeFont);
     madeFont = nullptr;
 }
-
-#else
-
-// Our own layer's dialog font already stands a Japanese-capable proportional
-// face (through fontconfig) in for a face that is not installed.
-void UseJapaneseFace(HWND) { }
-void ReleaseJapaneseFace() { }
-
-#endif

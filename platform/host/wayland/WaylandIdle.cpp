@@ -4,7 +4,7 @@
 // The watcher's Wayland connection: the compositor's seat and the idle
 // protocol it offers, ext-idle-notify-v1 before KDE's org_kde_kwin_idle.
 
-#include "platform/host/idle/WaylandIdle.h"
+#include "platform/host/wayland/WaylandIdle.h"
 #include "platform/host/idle/IdleSource.h"
 
 #include <poll.h>

@@ -5,7 +5,7 @@
 // while an idle inhibitor is active (get_idle_notification, not the input
 // notification of version 2, which ignores inhibitors).
 
-#include "platform/host/idle/WaylandIdle.h"
+#include "platform/host/wayland/WaylandIdle.h"
 
 #include "ext-idle-notify-v1-client-protocol.h"
 

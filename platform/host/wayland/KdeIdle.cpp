@@ -5,7 +5,7 @@
 // ext-idle-notify-v1 (sway 1.7) offer: an idle timeout on a seat. The
 // compositors stop its timers while an idle inhibitor is active.
 
-#include "platform/host/idle/WaylandIdle.h"
+#include "platform/host/wayland/WaylandIdle.h"
 
 #include "idle-client-protocol.h"
 
