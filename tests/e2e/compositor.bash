@@ -242,5 +242,19 @@ idle_case() {
 # A screenshot of output $1 to $2 by grim (wlroots compositors: screencopy).
 grim_output() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
 
-# A key press through tests/support/wayland-key.py.
-client_key() { as env WAYLAND_DISPLAY="$socket" python3 "$root/tests/support/wayland-key.py" >>"$work/key.log" 2>&1; }
+# A key press through tests/support/wayland-key.py, all of them on the one
+# virtual keyboard that the first call makes: each new keyboard sends every
+# client a new keymap, and SDL 2.26 leaks the keymap it replaces.
+client_key() {
+  if [ -z "${key_presser:-}" ]; then
+    rm -f "$work/keys"
+    mkfifo "$work/keys"
+    as env WAYLAND_DISPLAY="$socket" python3 "$root/tests/support/wayland-key.py" --lines \
+      <"$work/keys" >>"$work/key.log" 2>&1 &
+    key_presser=$!
+    started+=("$key_presser")
+    exec {key_fd}>"$work/keys"
+  fi
+  # In a subshell: a presser that has ended is a SIGPIPE, for it alone.
+  (echo >&"$key_fd") 2>/dev/null
+}

@@ -119,6 +119,7 @@ else
   check "xscreensaver: Ruvelin is first in it" \
     "$(as sh -c 'grep -A1 "^programs:" "$HOME/.xscreensaver" | tail -n 1')" "$entry"
   as sh -c 'exec xscreensaver --no-splash' >"$work/xscreensaver.log" 2>&1 &
+  daemon_pid=$!
   daemon_started=1
   for _ in $(seq 300); do as xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
   # The settings window lists the modes; Ruvelin first.
@@ -146,13 +147,16 @@ else
   else
     fail "xscreensaver: xscreensaver-settings opens" "no window: $(tail -n 2 "$work/settings.log")"
   fi
-  as pkill -u "$user" -x xscreensaver-sett >/dev/null 2>&1
-  kill "$settings_pid" 2>/dev/null
+  # Its own processes only: other scripts run as the same user.
+  kill $(process_tree "$settings_pid") 2>/dev/null
   # The daemon runs the first mode of the list: Ruvelin.
   as xscreensaver-command -select 1 >/dev/null 2>&1
   running=
   for _ in $(seq 200); do
-    as sh -c 'ps -o args= -u "$(id -u)"' | grep -q '^ruvelin --root' && { running=1; break; }
+    for p in $(process_tree "$daemon_pid"); do
+      [[ "$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" == "ruvelin --root"* ]] && running=1
+    done
+    [ -n "$running" ] && break
     sleep 0.1
   done
   if [ -n "$running" ]; then

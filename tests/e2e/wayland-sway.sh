@@ -106,14 +106,18 @@ fi
 # swayidle goes now: the session stays idle (there is no input), and its
 # timeout would start /s again a second after the full-screen window below
 # stops inhibiting idle, over the dialog that comes next.
-pkill -u "$user" -x swayidle
-for _ in $(seq 100); do pgrep -u "$user" -x swayidle >/dev/null || break; sleep 0.1; done
+# Only this script's: the other scripts' swayidle run as the same user.
+pkill -u "$user" -f "^swayidle .*$user_work/"
+for _ in $(seq 100); do pgrep -u "$user" -f "^swayidle .*$user_work/" >/dev/null || break; sleep 0.1; done
 for p in $(pgrep -u "$user" -f "^$user_work/ruvelin /s"); do kill -TERM "$p"; done
 
 # ---- a full-screen window under it ---------------------------------------------
 
-sway_ipc exec weston-fullscreen >/dev/null
-if wait_for_process "^weston-fullscreen" 20; then
+# Started by a name of this script's own, so that pgrep finds this one and not
+# another script's (they run as the same user).
+ln -sf "$(command -v weston-fullscreen)" "$user_work/weston-fullscreen"
+sway_ipc exec "$user_work/weston-fullscreen" >/dev/null
+if wait_for_process "^$user_work/weston-fullscreen" 20; then
   client=$found
   for _ in $(seq 100); do [ -n "$(nodes_of "$client")" ] && break; sleep 0.1; done
   sway_ipc "[pid=$client] fullscreen enable" >/dev/null

@@ -4,9 +4,12 @@
 
 """Presses and releases one key on a Wayland compositor, as a keyboard would.
 
-    python3 tests/support/wayland-key.py [KEYCODE]
+    python3 tests/support/wayland-key.py [--lines] [KEYCODE]
 
-KEYCODE is a Linux input key code (default 57, the space bar). The client
+KEYCODE is a Linux input key code (default 57, the space bar). With --lines
+it presses the key once for each line read from standard input, on the one
+keyboard, until the input ends: a keyboard made for each press is a new
+keymap for every client of the seat each time. The client
 speaks the wire protocol itself (no bindings needed) and uses what the
 compositor offers: zwp_virtual_keyboard_manager_v1 (wlroots compositors:
 sway, labwc) or org_kde_kwin_fake_input (KWin, which offers it to any client
@@ -85,8 +88,20 @@ def string(text):
     return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
 
 
+def presses(lines):
+    """Yields once, or once for each line of standard input."""
+    if not lines:
+        yield
+        return
+    for _ in sys.stdin:
+        yield
+
+
 def main():
-    key = int(sys.argv[1]) if len(sys.argv) > 1 else 57
+    args = sys.argv[1:]
+    lines = "--lines" in args
+    args = [arg for arg in args if arg != "--lines"]
+    key = int(args[0]) if args else 57
     wl = Connection()
     wl.roundtrip()
     if "zwp_virtual_keyboard_manager_v1" in wl.globals and "wl_seat" in wl.globals:
@@ -99,15 +114,17 @@ def main():
             keymap.flush()
             wl.send(keyboard, 0, struct.pack("<II", 1, len(KEYMAP)), [keymap.fileno()])  # keymap, xkb v1
         wl.roundtrip()
-        for state in (1, 0):
-            wl.send(keyboard, 1, struct.pack("<III", 0, key, state))  # key
-            wl.roundtrip()
+        for _ in presses(lines):
+            for state in (1, 0):
+                wl.send(keyboard, 1, struct.pack("<III", 0, key, state))  # key
+                wl.roundtrip()
     elif "org_kde_kwin_fake_input" in wl.globals:
         fake = wl.bind("org_kde_kwin_fake_input", 4)
         wl.send(fake, 0, string("ruvelin tests") + string("a key press"))  # authenticate
-        for state in (1, 0):
-            wl.send(fake, 10, struct.pack("<II", key, state))  # keyboard_key
-            wl.roundtrip()
+        for _ in presses(lines):
+            for state in (1, 0):
+                wl.send(fake, 10, struct.pack("<II", key, state))  # keyboard_key
+                wl.roundtrip()
     else:
         sys.exit("wayland-key: the compositor offers no virtual keyboard")
 
