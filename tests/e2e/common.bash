@@ -26,6 +26,11 @@ case $target in
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 [ -f "$program" ] || { echo "no program at $program" >&2; exit 2; }
+# Under AddressSanitizer the program's blocks get whole stacks, unwound
+# through the system libraries built without frame pointers: a block that
+# libxkbcommon allocates for SDL then names SDL, and the SDL suppression
+# covers it, while one it allocates for us is still reported.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
 out=${E2E_OUTPUT:-$(dirname "$program")/e2e-$target}
 mkdir -p "$out"

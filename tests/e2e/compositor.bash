@@ -187,6 +187,12 @@ saver_case() {
   fi
   if kill -0 "$pid" 2>/dev/null; then pass "/s: runs until input"; else fail "/s: runs until input" "it ended"; fi
   if [ -n "${press_key:-}" ]; then
+    # With new_layout, the keyboard's keymap changes while /s runs, as when
+    # the user switches layouts: the compositor sends each client the new one.
+    if [ -n "${new_layout:-}" ]; then
+      $press_key layout "$new_layout"
+      sleep 0.5
+    fi
     # A key the compositor took before it gave the keyboard to the surface
     # (a loaded machine) ends nothing: it is pressed again, a few times.
     for _ in 1 2 3 4 5; do
@@ -195,7 +201,7 @@ saver_case() {
       kill -0 "$pid" 2>/dev/null || break
     done
     wait_exit "$pid" 10
-    check "/s: ends with 0 on a key" "$status" 0
+    check "/s: ends with 0 on a key${new_layout:+ after a new keymap}" "$status" 0
   else
     kill -TERM "$saver" 2>/dev/null
     wait_exit "$pid" 10
@@ -243,8 +249,10 @@ idle_case() {
 grim_output() { as env WAYLAND_DISPLAY="$socket" grim -o "$1" - >"$2" 2>/dev/null; }
 
 # A key press through tests/support/wayland-key.py, all of them on the one
-# virtual keyboard that the first call makes: each new keyboard sends every
-# client a new keymap, and SDL 2.26 leaks the keymap it replaces.
+# virtual keyboard that the first call makes, as on a real keyboard: a
+# keyboard made for each press takes the focus away when it goes, which ends
+# the saver whether or not it saw the key. "client_key layout NAME" gives that
+# keyboard layout NAME's keymap instead.
 client_key() {
   if [ -z "${key_presser:-}" ]; then
     rm -f "$work/keys"
@@ -254,7 +262,13 @@ client_key() {
     key_presser=$!
     started+=("$key_presser")
     exec {key_fd}>"$work/keys"
+    cleanup_hooks+=(end_key_presser)
   fi
   # In a subshell: a presser that has ended is a SIGPIPE, for it alone.
-  (echo >&"$key_fd") 2>/dev/null
+  (echo "$*" >&"$key_fd") 2>/dev/null
+}
+# The end of its input ends the presser.
+end_key_presser() {
+  exec {key_fd}>&-
+  wait_exit "$key_presser" 5
 }

@@ -4,7 +4,8 @@
 
 # End-to-end test of /s on sway (headless, two outputs, drawing with pixman):
 # one overlay layer surface "ruvelin" per output, stars on each (grim), no idle
-# inhibitor, and a key from a virtual keyboard ends it with 0.
+# inhibitor, and a key from a virtual keyboard ends it with 0, after that
+# keyboard's keymap changed under it.
 #
 #   tests/e2e/wayland-on-sway.sh <native|win32|win64> <path-to-program>
 #
@@ -24,5 +25,6 @@ start_compositor sway env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDE
   sway -c "$user_work/sway.config"
 shot_output=grim_output
 press_key=client_key
+new_layout=de
 saver_case layer HEADLESS-1 HEADLESS-2
 e2e_summary

@@ -7,9 +7,10 @@
     python3 tests/support/wayland-key.py [--lines] [KEYCODE]
 
 KEYCODE is a Linux input key code (default 57, the space bar). With --lines
-it presses the key once for each line read from standard input, on the one
-keyboard, until the input ends: a keyboard made for each press is a new
-keymap for every client of the seat each time. The client
+it reads standard input until it ends and, on the one keyboard, presses the
+key for each empty line and gives the keyboard the keymap of layout NAME
+(an xkb symbols name: "de") for a line "layout NAME"; the compositor then
+sends that keymap to its clients. The client
 speaks the wire protocol itself (no bindings needed) and uses what the
 compositor offers: zwp_virtual_keyboard_manager_v1 (wlroots compositors:
 sway, labwc) or org_kde_kwin_fake_input (KWin, which offers it to any client
@@ -88,13 +89,19 @@ def string(text):
     return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
 
 
-def presses(lines):
-    """Yields once, or once for each line of standard input."""
+def keymap(layout):
+    return KEYMAP.replace(b"pc+us", b"pc+" + layout.encode())
+
+
+def requests(lines):
+    """Yields None for a key press and a layout's name for a new keymap: one
+    press, or what each line of standard input asks for."""
     if not lines:
-        yield
+        yield None
         return
-    for _ in sys.stdin:
-        yield
+    for line in sys.stdin:
+        words = line.split()
+        yield words[1] if len(words) == 2 and words[0] == "layout" else None
 
 
 def main():
@@ -109,19 +116,27 @@ def main():
         manager = wl.bind("zwp_virtual_keyboard_manager_v1", 1)
         keyboard = wl.new_id()
         wl.send(manager, 0, struct.pack("<II", seat, keyboard))  # create_virtual_keyboard
-        with tempfile.TemporaryFile() as keymap:
-            keymap.write(KEYMAP)
-            keymap.flush()
-            wl.send(keyboard, 0, struct.pack("<II", 1, len(KEYMAP)), [keymap.fileno()])  # keymap, xkb v1
-        wl.roundtrip()
-        for _ in presses(lines):
+        def send_keymap(text):
+            with tempfile.TemporaryFile() as file:
+                file.write(text)
+                file.flush()
+                wl.send(keyboard, 0, struct.pack("<II", 1, len(text)), [file.fileno()])  # keymap, xkb v1
+            wl.roundtrip()
+
+        send_keymap(KEYMAP)
+        for layout in requests(lines):
+            if layout:
+                send_keymap(keymap(layout))
+                continue
             for state in (1, 0):
                 wl.send(keyboard, 1, struct.pack("<III", 0, key, state))  # key
                 wl.roundtrip()
     elif "org_kde_kwin_fake_input" in wl.globals:
         fake = wl.bind("org_kde_kwin_fake_input", 4)
         wl.send(fake, 0, string("ruvelin tests") + string("a key press"))  # authenticate
-        for _ in presses(lines):
+        for layout in requests(lines):
+            if layout:
+                continue  # the compositor's own keyboard: its keymap stays
             for state in (1, 0):
                 wl.send(fake, 10, struct.pack("<II", key, state))  # keyboard_key
                 wl.roundtrip()
