@@ -322,6 +322,12 @@ void ReportDisplayLossTo(EventSink& sink);
 void InstallTerminationHandlers();
 constexpr int TerminationGrace = 50; // milliseconds
 
+// Called on the watcher's thread just before it ends the process at once
+// (above, or at an expired start-up deadline), for what must not outlive the
+// process, such as files it made; the main thread may be anywhere then, so
+// it takes no lock that the main thread could hold for long.
+void SetAbruptExitCleanup(void (*cleanup)());
+
 // A time limit for the start-up against a display server: `onExpiry` is
 // called on another thread once `milliseconds` have passed without
 // DisarmStartupDeadline, and the process ends with exit code 255. Only with

@@ -36,6 +36,15 @@ sem_t watcherKick;
 bool watcherRunning = false;
 std::atomic<long long> deadline{0}; // CLOCK_MONOTONIC in ms; 0 for none
 std::atomic<void (*)()> deadlineExpiry{nullptr};
+std::atomic<void (*)()> abruptExitCleanup{nullptr};
+
+[[noreturn]] void EndAtOnce(int code)
+{
+    if (void (*cleanup)() = abruptExitCleanup.load())
+        cleanup();
+    std::fflush(stderr);
+    std::_Exit(code);
+}
 
 long long NowMs()
 {
@@ -77,7 +86,7 @@ void Watch()
             const long long until = NowMs() + TerminationGrace;
             while (terminationRequested && WaitForKick(until)) { }
             if (terminationRequested)
-                std::_Exit(0);
+                EndAtOnce(0);
             continue;
         }
         const long long until = deadline.load();
@@ -85,8 +94,7 @@ void Watch()
             continue;
         if (void (*expiry)() = deadlineExpiry.load())
             expiry();
-        std::fflush(stderr);
-        std::_Exit(255);
+        EndAtOnce(255);
     }
 }
 
@@ -145,6 +153,8 @@ bool TakeTerminationRequest()
 }
 
 int TerminationWakeFd() { return wakeFd; }
+
+void SetAbruptExitCleanup(void (*cleanup)()) { abruptExitCleanup.store(cleanup); }
 
 void ArmStartupDeadline(int milliseconds, void (*onExpiry)())
 {

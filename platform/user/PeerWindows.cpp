@@ -7,6 +7,7 @@
 
 #include "WindowRecord.h"
 #include "platform/Program.h"
+#include "platform/host/Host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -36,6 +38,14 @@ struct Listener {
     ino_t inode = 0;
 };
 
+// The socket files of the listeners, also for the termination watcher's
+// thread, which removes them when it ends the process without the loop.
+struct SocketFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 struct Connection {
     HWND window = nullptr;
     int socket = -1;
@@ -53,6 +63,16 @@ std::vector<Listener>& Listeners()
 {
     static auto* listeners = new std::vector<Listener>();
     return *listeners;
+}
+std::mutex& SocketFilesLock()
+{
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+std::vector<SocketFile>& SocketFiles()
+{
+    static auto* files = new std::vector<SocketFile>();
+    return *files;
 }
 std::vector<Connection>& Connections()
 {
@@ -156,19 +176,40 @@ int Bind(const std::string& path)
     return fd;
 }
 
-bool SameFile(const Listener& listener)
+bool SameFile(const std::string& path, dev_t device, ino_t inode)
 {
     struct stat status { };
-    return lstat(listener.path.c_str(), &status) == 0 && status.st_dev == listener.device &&
-           status.st_ino == listener.inode;
+    return lstat(path.c_str(), &status) == 0 && status.st_dev == device && status.st_ino == inode;
 }
 
 void CloseListener(Listener& listener)
 {
+    {
+        const std::lock_guard<std::mutex> lock(SocketFilesLock());
+        auto& files = SocketFiles();
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [&listener](const SocketFile& file) {
+                                       return file.device == listener.device && file.inode == listener.inode;
+                                   }),
+                    files.end());
+    }
     // The file may belong to a later listener by now: only our own goes.
-    if (SameFile(listener))
+    if (SameFile(listener.path, listener.device, listener.inode))
         unlink(listener.path.c_str());
     close(listener.socket);
+}
+
+// On the watcher's thread, the process about to end: our socket files go, so
+// that none is left for the next process to find stale. A main thread in the
+// middle of changing the list holds the lock only for that moment.
+void RemoveSocketFilesAtExit()
+{
+    const std::unique_lock<std::mutex> lock(SocketFilesLock(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    for (const SocketFile& file : SocketFiles())
+        if (SameFile(file.path, file.device, file.inode))
+            unlink(file.path.c_str());
 }
 
 // Whether the connection came from a process of this user.
@@ -239,6 +280,11 @@ bool AnnounceWindow(HWND window, const char* className)
         return false;
     }
     Listeners().push_back(Listener{window, fd, path, status.st_dev, status.st_ino});
+    {
+        const std::lock_guard<std::mutex> lock(SocketFilesLock());
+        SocketFiles().push_back(SocketFile{path, status.st_dev, status.st_ino});
+    }
+    host::SetAbruptExitCleanup(RemoveSocketFilesAtExit);
     return true;
 }
 

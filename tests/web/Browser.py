@@ -9,6 +9,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -61,6 +62,19 @@ def chromium_binary():
     return None
 
 
+class BrowserStalled(Exception):
+    """The browser sent no answer in time: a hang of its own, not a page that
+    is not ready yet (which `wait_for` waits out)."""
+
+
+def wait_scale():
+    return float(os.environ.get("RUVELIN_WAIT_SCALE", "1"))
+
+
+# How long one DevTools call may take to be answered.
+ANSWER_SECONDS = 60
+
+
 class Browser:
     """One headless Chromium with one page; events (console, exceptions) are
     kept in `events`."""
@@ -91,13 +105,22 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.events = []
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        for domain in ("Runtime", "Page", "Log"):
-            self.call(domain + ".enable", session=True)
+        try:
+            target = self.call("Target.createTarget", url="about:blank")["targetId"]
+            self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+            for domain in ("Runtime", "Page", "Log"):
+                self.call(domain + ".enable", session=True)
+        except BrowserStalled:
+            self.process.kill()
+            self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
 
-    def _message(self):
+    def _message(self, limit):
         while b"\0" not in self.buffer:
+            if not select.select([self.reader], [], [], max(0.0, limit - time.monotonic()))[0]:
+                raise BrowserStalled("no answer in %g s; chromium's log ends: %s" % (
+                    ANSWER_SECONDS * wait_scale(), self.log_tail()))
             chunk = self.reader.read(65536)
             if not chunk:
                 raise RuntimeError("the browser went away")
@@ -111,8 +134,9 @@ class Browser:
         if session:
             message["sessionId"] = self.session
         self.writer.write(json.dumps(message).encode() + b"\0")
+        limit = time.monotonic() + ANSWER_SECONDS * wait_scale()
         while True:
-            reply = self._message()
+            reply = self._message(limit)
             if reply.get("id") == self.next_id:
                 if "error" in reply:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
@@ -132,7 +156,7 @@ class Browser:
 
     def wait_for(self, expression, seconds):
         """Evaluates `expression` until it is true; its last value."""
-        limit = time.monotonic() + seconds * float(os.environ.get("RUVELIN_WAIT_SCALE", "1"))
+        limit = time.monotonic() + seconds * wait_scale()
         while True:
             try:
                 value = self.evaluate(expression)
@@ -181,10 +205,15 @@ class Browser:
                 found.append("log: %s" % params["entry"].get("text"))
         return found
 
+    def log_tail(self):
+        self.log.flush()
+        with open(self.log.name, "rb") as log:
+            return log.read()[-300:].decode(errors="replace").replace("\n", " | ")
+
     def close(self):
         try:
             self.call("Browser.close")
-        except (RuntimeError, OSError):
+        except (RuntimeError, OSError, BrowserStalled):
             pass
         try:
             self.process.wait(timeout=10)

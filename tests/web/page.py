@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from Browser import Browser, Server, chromium_binary  # noqa: E402
+from Browser import Browser, BrowserStalled, Server, chromium_binary  # noqa: E402
 
 passed = 0
 failed = 0
@@ -233,14 +233,22 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as work:
             problems = []
+            cases = [("moving stars and fallbacks", lambda: moving_and_fallbacks(server, problems)),
+                     ("the settings", lambda: settings(server, problems)),
+                     ("full screen", lambda: full_screen(server, problems))]
             if os.access(recorder, os.X_OK):
-                exact_frames(server, recorder, work, 1, problems)
-                exact_frames(server, recorder, work, 2, problems)
+                cases[:0] = [("exact frames at scale %d" % scale,
+                              lambda scale=scale: exact_frames(server, recorder, work, scale, problems))
+                             for scale in (1, 2)]
             else:
                 print("SKIP: no recorder at %s (cmake --build --preset native): frames not compared" % recorder)
-            moving_and_fallbacks(server, problems)
-            settings(server, problems)
-            full_screen(server, problems)
+            # A browser that hangs fails its case, with what it logged, and
+            # the others still run.
+            for name, case in cases:
+                try:
+                    case()
+                except BrowserStalled as stalled:
+                    check(False, "%s: the browser answers: %s" % (name, stalled))
         check(not problems, "nothing on the console: %s" % problems)
         bad = [r for r in server.requests if r[1] >= 400 or r[1] == 0]
         check(server.requests and not bad, "every request of the page succeeds, the icon's too: %s" % bad)

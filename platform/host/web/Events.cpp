@@ -220,6 +220,7 @@ bool TakeTerminationRequest()
 
 // Nothing signals a page; the page asks through RequestTermination.
 void InstallTerminationHandlers() { }
+void SetAbruptExitCleanup(void (*)()) { }
 
 // A canvas does not go away under the program.
 void ReportDisplayLossTo(EventSink&) { }

@@ -3,15 +3,17 @@
 
 // Windows of our other processes found through sockets in the runtime directory
 // (the layer's way where X11 properties are not there): announcing, finding,
-// raising, withdrawing, stale sockets and unsafe directories. Native only: on
-// Windows FindWindowA finds every process's windows by itself.
+// raising, withdrawing, stale sockets, an abrupt end and unsafe directories.
+// Native only: on Windows FindWindowA finds every process's windows by itself.
 #ifndef _WIN32
 
+#include "platform/host/Host.h"
 #include "platform/user/PeerWindows.h"
 #include "support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +138,25 @@ TEST_F(PeerWindows, ListenerThatAcceptsNothingIsStillFoundWithoutWaiting)
     HWND window = MakeWindow();
     EXPECT_FALSE(platform::AnnounceWindow(window, ClassName));
     close(fd);
+}
+
+TEST_F(PeerWindows, SocketGoesWithAProcessThatSigtermEndsAtOnce)
+{
+    // The main thread never takes the request (a frame that outlasts the
+    // grace on a loaded machine, a stalled server): the watcher ends the
+    // process and takes the socket file with it.
+    EXPECT_EXIT(
+        {
+            platform::host::InstallTerminationHandlers();
+            if (!platform::AnnounceWindow(MakeWindow(), ClassName))
+                std::_Exit(3);
+            std::raise(SIGTERM);
+            for (;;)
+                pause();
+        },
+        testing::ExitedWithCode(0), "");
+    struct stat status { };
+    EXPECT_NE(lstat(SocketPath().c_str(), &status), 0) << SocketPath() << " is still there";
 }
 
 TEST_F(PeerWindows, RuntimeDirectoryOthersMayEnterIsNotUsed)
