@@ -173,6 +173,29 @@ own_x_displays() {
 # The command in those namespaces, with this root (a chroot's) and folder.
 in_own_x_displays() { nsenter -t "$x_displays_holder" -n -m -r --wd="$PWD" -- "$@"; }
 
+# A session of the ordinary user's own, for a compositor and its clients:
+# sets $user_work, a folder of the user's with runtime/ (XDG_RUNTIME_DIR, 700),
+# home/.config and ruvelin, a link to the program, and $runtime. Then
+#   as_in_session [NAME=VALUE...] <command...>
+# runs the command as that user with only that session's environment and the
+# sanitizers' options, and the variables given.
+make_user_session() {
+  use_ordinary_user
+  own_x_displays
+  user_work=$(mktemp -d)
+  chmod 755 "$user_work"
+  runtime=$user_work/runtime
+  mkdir -p "$runtime" "$user_work/home/.config"
+  ln -s "$program" "$user_work/ruvelin"
+  [ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
+  chmod 700 "$runtime"
+}
+as_in_session() {
+  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
+    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
+}
+
 # The processes below $1, deepest first, then $1.
 process_tree() {
   local child

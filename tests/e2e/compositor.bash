@@ -29,22 +29,12 @@ need_tools() {
   done
 }
 
-use_ordinary_user
-own_x_displays
-user_work=$(mktemp -d)
-chmod 755 "$user_work"
-runtime=$user_work/runtime
-mkdir -p "$runtime" "$user_work/home/.config/ruvelin"
-ln -s "$program" "$user_work/ruvelin"
+make_user_session
+mkdir -p "$user_work/home/.config/ruvelin"
 printf '[Screen Saver.Ruvelin]\r\nEVENT_FREQ=20\r\n' >"$user_work/home/.config/ruvelin/CONTROL.INI"
-[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
-chmod 700 "$runtime"
+[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work/home"
 bus=unix:path=$runtime/bus
-as() {
-  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    DBUS_SESSION_BUS_ADDRESS="$bus" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
-}
+as() { as_in_session DBUS_SESSION_BUS_ADDRESS="$bus" "$@"; }
 
 roots=() # what this file started as the user: the bus, the compositor
 compositor_cleanup() {

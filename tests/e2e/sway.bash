@@ -22,20 +22,8 @@
 #   layer_surfaces <log>       the layer surfaces a WAYLAND_DEBUG=client log
 #                              leaves in place, "namespace:WxH" each, sorted
 
-use_ordinary_user
-own_x_displays
-user_work=$(mktemp -d)
-chmod 755 "$user_work"
-runtime=$user_work/runtime
-mkdir -p "$runtime" "$user_work/home/.config"
-ln -s "$program" "$user_work/ruvelin"
-[ "$(id -u)" -eq 0 ] && chown -R "$user" "$user_work"
-chmod 700 "$runtime"
-as() {
-  "${as_user[@]}" env -i HOME="$user_work/home" XDG_CONFIG_HOME="$user_work/home/.config" XDG_RUNTIME_DIR="$runtime" \
-    LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin RUVELIN_SEED=20240601 \
-    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@"
-}
+make_user_session
+as() { as_in_session "$@"; }
 sway_pid=
 # sway runs below runuser, which does not pass a SIGTERM on: the whole tree gets it.
 sway_cleanup() {
