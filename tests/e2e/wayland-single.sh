@@ -75,8 +75,10 @@ if wait_for_stars "$out/wayland-first.png" 15; then
   check "the running saver's socket is the user's alone" "$(stat -c '%F %a %u' "$socket" 2>/dev/null)" \
     "socket 600 $(id -u)"
   launch /s
-  wait_exit "$pid" 10
-  check "a second /s ends with 0" "$status" 0
+  # Its whole start-up comes first: on a loaded machine, under the
+  # sanitizers, that is seconds.
+  wait_exit "$pid" $((10 * wait_scale))
+  check "a second /s ends with 0 (in $waited_ms ms)" "$status" 0
   # That the first runs on is a while's worth of not ending, not a state to wait for.
   sleep 2
   pid=$first
