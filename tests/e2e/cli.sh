@@ -102,15 +102,15 @@ parent_goes() {
   if [ $alive = 0 ]; then
     wait_exit "$pid" 1
     fail "$name runs in its window" "ended before its window went, with $status"
-    kill -9 "$helper_pid" 2>/dev/null
+    kill_child KILL "$helper_pid"
     return
   fi
   if [ "$how" = kill ]; then
-    kill -9 "$helper_pid"
+    kill_child KILL "$helper_pid"
     wait "$helper_pid" 2>/dev/null
   fi
   wait_exit "$pid" 10
-  kill -9 "$helper_pid" 2>/dev/null
+  kill_child KILL "$helper_pid"
   wait "$helper_pid" 2>/dev/null
   if [ "$status" = 0 ] && [ "$waited_ms" -le "$limit" ]; then
     pass "$name ends with 0 ${waited_ms} ms after its window goes"

@@ -55,12 +55,20 @@ end_wineserver() {
 # ended long ago has left its number to be given to any other program, a
 # busy machine's test beside this one among them.
 our_child() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+# kill_child SIGNAL PID...: the signal to those of the processes that are
+# still this script's children.
+kill_child() {
+  local signal=$1 p
+  shift
+  for p in "$@"; do our_child "$p" && kill "-$signal" "$p" 2>/dev/null; done
+  return 0
+}
 
 e2e_cleanup() {
-  local hook pid
+  local hook
   for hook in "${cleanup_hooks[@]}"; do "$hook"; done
-  for pid in "${started[@]}"; do our_child "$pid" && kill -9 "$pid" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  kill_child KILL "${started[@]}"
+  [ -n "$xvfb_pid" ] && [ "$(cat "/proc/$xvfb_pid/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT

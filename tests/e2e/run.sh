@@ -130,7 +130,7 @@ embedded() {
   local shot=$out/$name.png
   if ! wait_for_stars "$shot" "$window_geometry" "$timeout_stars"; then
     fail "$name shows stars in the window" "no yellow pixels in $window_geometry"
-    kill -9 "$helper_pid" 2>/dev/null
+    kill_child KILL "$helper_pid"
     wait_exit "$pid" 1
     return
   fi

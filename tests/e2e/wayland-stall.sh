@@ -28,7 +28,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 servers=()
 stall_cleanup() {
   local p
-  for p in "${servers[@]}"; do kill -9 "$p" 2>/dev/null; done
+  kill_child KILL "${servers[@]}"
   for p in "${servers[@]}"; do wait "$p" 2>/dev/null; done
 }
 cleanup_hooks+=(stall_cleanup)

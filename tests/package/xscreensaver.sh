@@ -59,8 +59,10 @@ start() { local pidfile=$1; shift
           run sh -c 'echo $$ >"$0"; exec "$@"' "$pidfile" "$@" & }
 
 cleanup() {
-  [ -n "$daemon_pid" ] && { run xscreensaver-command -exit >/dev/null 2>&1; sleep 0.5; kill -9 "$daemon_pid" 2>/dev/null; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  # By its name: once it has ended, its number may be another program's.
+  [ -n "$daemon_pid" ] && { run xscreensaver-command -exit >/dev/null 2>&1; sleep 0.5
+    [ "$(cat "/proc/$daemon_pid/comm" 2>/dev/null)" = xscreensaver ] && kill -9 "$daemon_pid" 2>/dev/null; }
+  [ -n "$xvfb_pid" ] && [ "$(cat "/proc/$xvfb_pid/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb_pid" 2>/dev/null
   sleep 0.2
   rm -rf "$work"
 }
