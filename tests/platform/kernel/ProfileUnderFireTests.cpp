@@ -156,10 +156,11 @@ TEST(ProfileUnderFire, AWriterKilledAtAnyMomentLeavesAWholeFileAndNoPileOfTempor
     }
     EXPECT_EQ(broken, 0) << "of " << kills << " kills";
     EXPECT_LE(mostStrays, 1);
-    // The next write takes the last one's temporary file over.
-    EXPECT_TRUE(WritePrivateProfileStringA(Section, "EVENT_FREQ", "7", path.c_str()));
+    // The next write takes the last one's temporary file over. Its value is
+    // one that no writer wrote: a write that changes nothing writes no file.
+    EXPECT_TRUE(WritePrivateProfileStringA(Section, "EVENT_FREQ", "100", path.c_str()));
     EXPECT_EQ(Strays(folder.Path()), std::vector<std::string>{});
-    EXPECT_EQ(GetPrivateProfileIntA(Section, "EVENT_FREQ", 0, path.c_str()), 7u);
+    EXPECT_EQ(GetPrivateProfileIntA(Section, "EVENT_FREQ", 0, path.c_str()), 100u);
     std::printf("%d kills, %d of them between a temporary file's creation and its rename\n", kills, killedMidWrite);
 }
 
