@@ -115,10 +115,16 @@ void ReleaseStderr()
 // SDL's start-up of the driver it was told, on a deadline, with stderr held.
 int startupBound = StartupTimeout; // what OnStartupExpired reports
 
+// The start-up's next step against a server, on a deadline of `milliseconds`.
+void ArmStartupBound(int milliseconds)
+{
+    startupBound = milliseconds;
+    ArmStartupDeadline(milliseconds, OnStartupExpired);
+}
+
 bool StartSdlVideo()
 {
-    startupBound = SdlStartupTimeout;
-    ArmStartupDeadline(SdlStartupTimeout, OnStartupExpired);
+    ArmStartupBound(SdlStartupTimeout);
     HoldStderr();
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     ReleaseStderr();
@@ -189,8 +195,7 @@ bool EnsureVideo()
         // to nothing.
         stalledServer = VariableText("WAYLAND_SOCKET");
         std::string why;
-        startupBound = StartupTimeout;
-        ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+        ArmStartupBound(StartupTimeout);
         const bool connected = ConnectWaylandBackground(why);
         DisarmStartupDeadline();
         if (connected) {
@@ -235,8 +240,7 @@ bool EnsureVideo()
             // start-up (and the D-Bus it starts) would wait for it without one.
             if (std::strcmp(driver, "x11") == 0) {
                 std::string why;
-                startupBound = StartupTimeout;
-                ArmStartupDeadline(StartupTimeout, OnStartupExpired);
+                ArmStartupBound(StartupTimeout);
                 X11ServerAnswers(why);
                 DisarmStartupDeadline();
             }

@@ -21,7 +21,6 @@ Shell* shell = nullptr;
 namespace {
 
 bool shellFailed = false;
-bool wantsBackground = false;
 
 ShellOutput* ShellOutputOf(wl_output* output)
 {
@@ -200,12 +199,13 @@ namespace {
 
 // The registry's globals, then the first events of the outputs and the seat
 // and the outputs' xdg-output descriptions; false, with the reason in `why`,
-// when the connection broke or the compositor lacks what the surfaces need.
-bool MeetCompositor(wl_display* display, std::string& why)
+// when the connection broke or the compositor lacks what the surfaces need
+// (those of the background of a lock screen when `background`).
+bool MeetCompositor(wl_display* display, bool background, std::string& why)
 {
     shell = new Shell();
     shell->display = display;
-    shell->background = wantsBackground;
+    shell->background = background;
     shell->registry = wl_display_get_registry(display);
     wl_registry_add_listener(shell->registry, &shellRegistryListener, nullptr);
     bool answered = wl_display_roundtrip(display) >= 0;
@@ -258,7 +258,7 @@ Shell* TheShell()
     shellFailed = true;
     wl_display* display = wl_display_connect(nullptr);
     std::string why;
-    if (!display || !MeetCompositor(display, why))
+    if (!display || !MeetCompositor(display, false, why))
         return nullptr;
     shellFailed = false;
     return shell;
@@ -268,7 +268,6 @@ bool ConnectWaylandBackground(std::string& why)
 {
     if (shell)
         return shell->background;
-    wantsBackground = true;
     shellFailed = true;
     errno = 0;
     // libwayland takes the socket WAYLAND_SOCKET names, and unsets it.
@@ -277,7 +276,7 @@ bool ConnectWaylandBackground(std::string& why)
         why = std::string("cannot use it: ") + (errno ? std::strerror(errno) : "not a socket number");
         return false;
     }
-    if (!MeetCompositor(display, why))
+    if (!MeetCompositor(display, true, why))
         return false;
     shellFailed = false;
     return true;
