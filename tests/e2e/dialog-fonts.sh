@@ -40,11 +40,20 @@ else
 fi
 
 # The width in pixels of the dark ink of a picture's part WxH+X+Y (0 when it
-# has none).
+# has none). A convert that fails is tried again, and what it said goes to the
+# log: on a machine short of processes or memory it may fail to start its
+# threads, and that says nothing of the picture.
 ink_width() {
-  local width
-  width=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate -trim -format '%w %[fx:mean]' \
-    info: 2>/dev/null)
+  local width try status
+  for try in 1 2 3; do
+    width=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate -trim \
+      -format '%w %[fx:mean]' info: 2>"$work/convert.err")
+    status=$?
+    [ $status = 0 ] && [ -n "$width" ] && break
+    echo "convert $1 -crop $2 failed ($try, status $status):" \
+      "$(grep -v 'geometry does not contain' "$work/convert.err" | head -n 3)" >&2
+    sleep 1
+  done
   case $width in
     *" 0") echo 0 ;;
     *) echo "${width%% *}" ;;

@@ -17,13 +17,20 @@ TEST(KernelTest, VersionIsAnNTVersion)
     EXPECT_GE(GetVersion() & 0xFFu, 5u);
 }
 
+// The count moves on while the program sleeps and never goes back. Under Wine
+// it is a page the server writes every 16 ms or so, and a busy server writes
+// it later than one short sleep.
 TEST(KernelTest, TickCountDoesNotGoBack)
 {
-    DWORD before = GetTickCount();
-    Sleep(30);
-    DWORD after = GetTickCount();
-    EXPECT_GT(static_cast<DWORD>(after - before), 0u);
-    EXPECT_LT(static_cast<DWORD>(after - before), 0x80000000u);
+    DWORD const start = GetTickCount();
+    DWORD last = start;
+    for (int i = 0; i < 1000 && last == start; ++i) {
+        Sleep(10);
+        DWORD const now = GetTickCount();
+        EXPECT_LT(static_cast<DWORD>(now - last), 0x80000000u) << last << " then " << now;
+        last = now;
+    }
+    EXPECT_NE(last, start);
 }
 
 TEST(KernelTest, ModuleFileNameIsTheRunningProgram)
