@@ -40,20 +40,11 @@ else
 fi
 
 # The width in pixels of the dark ink of a picture's part WxH+X+Y (0 when it
-# has none). A convert that fails is tried again, and what it said goes to the
-# log: on a machine short of processes or memory it may fail to start its
-# threads, and that says nothing of the picture.
+# has none; empty when convert fails, and what it said is in $work/convert.err).
 ink_width() {
-  local width try status
-  for try in 1 2 3; do
-    width=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate -trim \
-      -format '%w %[fx:mean]' info: 2>"$work/convert.err")
-    status=$?
-    [ $status = 0 ] && [ -n "$width" ] && break
-    echo "convert $1 -crop $2 failed ($try, status $status):" \
-      "$(grep -v 'geometry does not contain' "$work/convert.err" | head -n 3)" >&2
-    sleep 1
-  done
+  local width
+  width=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -negate -trim -format '%w %[fx:mean]' \
+    info: 2>"$work/convert.err")
   case $width in
     *" 0") echo 0 ;;
     *) echo "${width%% *}" ;;
@@ -99,6 +90,7 @@ for locale in en_US ja_JP; do
     if [ "$got" -ge $((want - 4)) ] && [ "$got" -le $((want + 4)) ]; then
       pass "$locale: \"$text\" shows whole, in glyphs ($got pixels of ink, $want drawn alone)"
     else
+      [ -n "$got" ] || got="no measure ($(grep -v 'does not contain' "$work/convert.err" | head -n 2 | tr '\n' ' '))"
       fail "$locale: \"$text\" shows whole, in glyphs" "$got pixels of ink, $want when drawn alone in IPAPGothic"
     fi
   done

@@ -18,7 +18,8 @@
 # "N passed, N failed" last; exits nonzero on failure.
 set -uo pipefail
 source "$(dirname "$0")/common.bash" "$@"
-rm -f "$out"/dialog-*.png
+# Its own screenshots only: dialog-fonts.sh, beside it, keeps dialog-fonts-*.
+rm -f "$out/dialog-$target.png" "$out/dialog-$target"-*.png
 profile=
 profile_backup=
 
