@@ -16,7 +16,10 @@
 #                              that started it) and $user_pid (the command's
 #                              own, whose command line starts with <start>;
 #                              empty when none came within 10 s)
-#   sway_ipc <swaymsg args>    swaymsg to this sway
+#   sway_ipc [-t TYPE] <payload...>
+#                              a message to this sway (tests/support/sway-ipc.py,
+#                              swaymsg's arguments and exit codes, with room
+#                              for a busy sway)
 #   grim_shot <file>           a screenshot of output $grim_output
 #   wait_for_stars_on <output> <file> <seconds>
 #   layer_surfaces <log>       the layer surfaces a WAYLAND_DEBUG=client log
@@ -52,7 +55,7 @@ start_sway() {
   fi
   socket=$(basename "$socket")
 }
-sway_ipc() { as env SWAYSOCK="$ipc" swaymsg "$@"; }
+sway_ipc() { as env SWAYSOCK="$ipc" python3 "$root/tests/support/sway-ipc.py" --timeout $((60 * wait_scale)) "$@"; }
 
 start_as_user() {
   local start=$1

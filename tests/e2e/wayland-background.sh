@@ -29,7 +29,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-require_tools sway swaymsg grim python3
+require_tools sway grim python3
 
 # ---- a WAYLAND_SOCKET that is no compositor's ---------------------------------
 

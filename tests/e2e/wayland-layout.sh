@@ -21,7 +21,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-require_tools sway swaymsg grim python3
+require_tools sway grim python3
 
 source "$(dirname "$0")/sway.bash"
 printf 'output HEADLESS-1 resolution 800x600 position 0 0\n' >"$user_work/sway.config"

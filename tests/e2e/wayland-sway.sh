@@ -24,7 +24,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-require_tools sway swaymsg swayidle grim Xwayland weston-fullscreen python3
+require_tools sway swayidle grim Xwayland weston-fullscreen python3
 source "$(dirname "$0")/sway.bash"
 
 later=$user_work/later-timeout

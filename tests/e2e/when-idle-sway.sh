@@ -21,7 +21,7 @@ case ${1:-} in
 esac
 source "$(dirname "$0")/common.bash" "$@"
 
-for tool in sway swaymsg grim; do
+for tool in sway grim; do
   if ! command -v $tool >/dev/null; then
     echo "SKIP the idle watcher in sway: no $tool"
     exit 77
