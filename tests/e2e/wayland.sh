@@ -129,9 +129,16 @@ launch_env=("${plain_env[@]}")
 for case in "first 300" "second $((output_width + 300))"; do
   read -r name x <<<"$case"
   if start_saver "$x" 300 "$work/wayland-$name.png"; then
-    pointer $((x + 60)) 360
-    sleep 0.2
-    pointer $((x + 120)) 420
+    # As with the key: moves that weston passes on before the saver has the
+    # pointer (the first of them only tells it where the pointer is) end
+    # nothing, so the pointer goes on moving a few times.
+    for step in 1 2 3 4 5; do
+      pointer $((x + 60 * step)) $((300 + 60 * step))
+      sleep 0.2
+      pointer $((x + 60 * step + 30)) $((330 + 60 * step))
+      for _ in $(seq $((20 * wait_scale))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -0 "$pid" 2>/dev/null || break
+    done
     wait_exit "$pid" 5
     check "/s ends with 0 when the mouse moves on the $name output" "$status" 0
   else
