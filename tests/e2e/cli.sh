@@ -26,16 +26,22 @@ stored_count=20
 # ---- helpers ---------------------------------------------------------------------
 
 # Runs the program to its end (at most $1 seconds) with the rest as its command
-# line; sets $status, $stdout and $stderr (the output's text).
+# line; sets $status, $stdout and $stderr (the output's text). Under Wine, a
+# run that Wine itself gave up on (its client's own error lines, exit 1: a
+# wineserver that was ending as the program came) is run again, once.
 run_captured() {
-  local limit=$1
+  local limit=$1 try
   shift
   local runner=()
   [ $windows = 1 ] && runner=(wine)
-  "${runner[@]}" "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
-  pid=$!
-  started+=("$pid")
-  wait_exit "$pid" "$limit"
+  for try in 1 2; do
+    "${runner[@]}" "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    started+=("$pid")
+    wait_exit "$pid" "$limit"
+    [ $windows = 1 ] && [ "$status" = 1 ] && grep -qE '^wine( client error:|: )' "$work/stderr" || break
+    echo "Wine itself gave up on '$*', run again: $(head -n 2 "$work/stderr" | tr '\n' '|')" >&2
+  done
   stdout=$(cat "$work/stdout")
   # Wine's own start-up may mention the runtime folder; the program never does.
   if [ $windows = 1 ]; then stderr=$(grep -v 'XDG_RUNTIME_DIR' "$work/stderr"); else stderr=$(cat "$work/stderr"); fi
@@ -275,7 +281,11 @@ else
     local want=$1
     shift
     run_captured 30 "$@"
-    check "'$*' ends with $want" "$status" "$want"
+    if [ "$status" = "$want" ]; then
+      pass "'$*' ends with $want"
+    else
+      fail "'$*' ends with $want" "got '$status', stderr: $(head -c 300 <<<"$stderr" | tr '\n' '|')"
+    fi
   }
   bad 255 /x
   bad 255 /p 12345
