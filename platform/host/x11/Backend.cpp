@@ -96,6 +96,14 @@ int PrepareWait(pollfd* fds, int room)
     return 1;
 }
 
+// The screen's size, watched from its first reading on: a change between the
+// saver's laying out its window and the first pump is heard too.
+bool ScreenBounds(RECT& bounds)
+{
+    WatchX11Screen();
+    return X11ScreenBounds(bounds);
+}
+
 Backend MakeX11Backend()
 {
     Backend backend;
@@ -111,7 +119,7 @@ Backend MakeX11Backend()
     backend.pump = Pump;
     backend.sdlConnectionFd = SdlConnectionFd;
     backend.prepareWait = PrepareWait;
-    backend.screenBounds = X11ScreenBounds;
+    backend.screenBounds = ScreenBounds;
     backend.dpi = XftDpi;
     return backend;
 }

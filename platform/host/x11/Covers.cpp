@@ -131,26 +131,35 @@ void CoverOtherX11Screens(HostWindow* window, bool show)
     XFlush(display);
 }
 
+void WatchX11Screen()
+{
+    if (watchingRoot || !X11Running())
+        return;
+    Display* display = QueryDisplay();
+    if (!display)
+        return;
+    // The root window hears of every change of the X screen's size (RandR
+    // included) as a ConfigureNotify on this connection's queue. It listens
+    // before the size is read, so no change after that read goes unheard.
+    watchingRoot = true;
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
+    RECT bounds{};
+    if (X11ScreenBounds(bounds)) {
+        rootWidth = static_cast<unsigned int>(bounds.right);
+        rootHeight = static_cast<unsigned int>(bounds.bottom);
+    }
+}
+
 bool X11ScreenChanged(EventSink& sink)
 {
-    if (!X11Running())
+    if (!watchingRoot) {
+        WatchX11Screen();
         return false;
+    }
     Display* display = QueryDisplay();
     if (!display)
         return false;
     const ::Window root = DefaultRootWindow(display);
-    if (!watchingRoot) {
-        // The root window hears of every change of the X screen's size (RandR
-        // included) as a ConfigureNotify on this connection's queue.
-        watchingRoot = true;
-        XSelectInput(display, root, StructureNotifyMask);
-        RECT bounds{};
-        if (X11ScreenBounds(bounds)) {
-            rootWidth = static_cast<unsigned int>(bounds.right);
-            rootHeight = static_cast<unsigned int>(bounds.bottom);
-        }
-        return false;
-    }
     bool changed = false;
     while (XPending(display) > 0) {
         XEvent event{};

@@ -54,9 +54,14 @@ bool EwmhFullScreenOffered();
 // display SDL reports; false off X11.
 bool X11ScreenBounds(RECT& bounds);
 
-// Whether the X screen changed its size since the last call (false on the
-// first, which starts watching it, and off X11). Reports the pointer and keys
-// on the covers of other screens to `sink` as the covered window's.
+// Starts watching the X screen's size (once; nothing off X11): the size now
+// is the one the changes are measured from.
+void WatchX11Screen();
+
+// Whether the X screen changed its size since it was last measured (false
+// when it was not watched yet, which starts watching it, and off X11).
+// Reports the pointer and keys on the covers of other screens to `sink` as
+// the covered window's.
 bool X11ScreenChanged(EventSink& sink);
 
 // An X display may have several screens (:0.0, :0.1), and SDL makes windows
