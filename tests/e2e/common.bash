@@ -68,7 +68,7 @@ e2e_cleanup() {
   local hook
   for hook in "${cleanup_hooks[@]}"; do "$hook"; done
   kill_child KILL "${started[@]}"
-  [ -n "$xvfb_pid" ] && [ "$(cat "/proc/$xvfb_pid/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_server "$xvfb_pid"
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT

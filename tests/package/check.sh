@@ -33,6 +33,7 @@ fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
 # screenshot, count_pixels, wait_for_pixels; convert as ImageMagick 7 wants it.
 source "$root/tests/support/pixels.bash"
+source "$root/tests/support/display.bash"
 
 cleanup() {
   local pid
@@ -41,7 +42,7 @@ cleanup() {
   for pid in "${started[@]}"; do
     [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
-  [ -n "$xvfb_pid" ] && [ "$(cat "/proc/$xvfb_pid/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_server "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -157,7 +158,6 @@ for page in man6/ruvelin.6.gz man1/ruvelin-record.1.gz; do
 done
 
 # ---- the unpacked program as a display mode ------------------------------------------
-source "$root/tests/support/display.bash"
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   start_x_server "$work/xvfb.log" Xvfb -screen 0 1024x768x24 || { fail "display" "no Xvfb"; summary; }
   xvfb_pid=$x_server_pid

@@ -23,13 +23,14 @@ mkdir -p "$out"
 work=$(mktemp -d)
 passed=0
 failed=0
+source "$here/../support/display.bash"
 xvfb_pid=
 pass() { passed=$((passed + 1)); echo "PASS $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1: $2"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi; }
 cleanup() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_server "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,7 +48,6 @@ else
   summary
 fi
 
-source "$here/../support/display.bash"
 source "$here/../support/pixels.bash"
 start_x_server "$work/xvfb.log" Xvfb -screen 0 1024x768x24 || { fail "display" "Xvfb did not start"; summary; }
 xvfb_pid=$x_server_pid

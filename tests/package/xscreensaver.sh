@@ -28,6 +28,7 @@ work=$(mktemp -d)
 passed=0
 failed=0
 daemon_pid=
+source "$(dirname "$0")/../support/display.bash"
 xvfb_pid=
 
 pass() { passed=$((passed + 1)); echo "PASS $1"; }
@@ -62,7 +63,7 @@ cleanup() {
   # By its name: once it has ended, its number may be another program's.
   [ -n "$daemon_pid" ] && { run xscreensaver-command -exit >/dev/null 2>&1; sleep 0.5
     [ "$(cat "/proc/$daemon_pid/comm" 2>/dev/null)" = xscreensaver ] && kill -9 "$daemon_pid" 2>/dev/null; }
-  [ -n "$xvfb_pid" ] && [ "$(cat "/proc/$xvfb_pid/comm" 2>/dev/null)" = Xvfb ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_server "$xvfb_pid"
   sleep 0.2
   rm -rf "$work"
 }
@@ -79,7 +80,6 @@ summary() {
 }
 
 # ---- a private display, the user's own -----------------------------------------------
-source "$(dirname "$0")/../support/display.bash"
 DISPLAY=
 start "$work/xvfb.pid" Xvfb -screen 0 800x600x24 -nolisten tcp -noreset -displayfd 3 3>"$work/display-number" \
   >"$work/xvfb.log" 2>&1

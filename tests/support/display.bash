@@ -6,6 +6,7 @@
 #
 #   source tests/support/display.bash
 #   start_x_server LOG Xvfb -screen 0 1024x768x24    # sets x_display (":N") and x_server_pid
+#   stop_x_server PID                                # SIGTERM to it, if it still runs
 #
 # The server's own arguments follow its name; -nolisten tcp, -noreset and
 # -displayfd are added. Without -noreset an X server resets whenever its last
@@ -30,6 +31,16 @@ start_x_server() {
   found=$?
   rm -f "$number_file"
   return $found
+}
+
+# Ends the X server PID (none when empty) while it is still an X server:
+# once it has ended, its number may be another program's, on a busy machine
+# a test's beside this one.
+stop_x_server() {
+  case $(cat "/proc/${1:-none}/comm" 2>/dev/null) in
+    Xvfb | Xephyr) kill "$1" 2>/dev/null ;;
+  esac
+  return 0
 }
 
 # Waits for a display number in FILE, written by the server whose process is
