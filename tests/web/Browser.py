@@ -12,6 +12,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -80,6 +81,19 @@ class Browser:
     kept in `events`."""
 
     def __init__(self, width=1024, height=768, scale=1.0):
+        # A browser that hangs while it starts, before any page of ours is
+        # loaded (a machine that is busy with every core), is started again,
+        # once.
+        for attempt in (1, 2):
+            try:
+                self._start(width, height, scale)
+                return
+            except BrowserStalled as stalled:
+                if attempt == 2:
+                    raise
+                print("the browser stalled while starting, started again: %s" % stalled, file=sys.stderr)
+
+    def _start(self, width, height, scale):
         self.profile = tempfile.mkdtemp(prefix="ruvelin-web-")
         to_browser_read, to_browser_write = os.pipe()
         from_browser_read, from_browser_write = os.pipe()
@@ -113,6 +127,9 @@ class Browser:
         except BrowserStalled:
             self.process.kill()
             self.process.wait()
+            self.writer.close()
+            self.reader.close()
+            self.log.close()
             shutil.rmtree(self.profile, ignore_errors=True)
             raise
 
